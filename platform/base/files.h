@@ -1,0 +1,88 @@
+#pragma once
+
+// Files as the system names them. A path is either written in the system's style
+// ("c:\UltAlumno.tx" for the per-machine folder, "\kolvam\len\traduc1.tx" for the install
+// folder, backslashes or slashes) or a native absolute path, which stays as it is.
+
+#include "platform/base/status.h"
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace vok {
+
+struct Folders {
+    std::filesystem::path machine; // "c:\"
+    std::filesystem::path install; // "\kolvam\"
+
+    // $VOK_MACHINE_DIR (default $XDG_STATE_HOME/kolvam, that is ~/.local/state/kolvam) and
+    // $VOK_INSTALL_DIR (default `default_install`).
+    static Folders from_environment(const std::filesystem::path& default_install);
+};
+
+// The native path of a system-style path. When the path does not exist as written, each
+// component is matched without regard to case, so "Ctl\Secuen.cia" finds "CTL/SECUEN.CIA".
+// Components that match nothing keep the writer's spelling.
+std::filesystem::path resolve_path(std::string_view path, const Folders&);
+
+// Whole-file operations. Reads larger than this are refused with a clear message.
+inline constexpr std::uintmax_t maximum_file_size = 64u * 1024u * 1024u;
+
+class FileSystem {
+public:
+    virtual ~FileSystem() = default;
+
+    virtual std::filesystem::path resolve(std::string_view path) = 0;
+    // A missing file gives a not-found status.
+    virtual Status read_file(std::string_view path, std::string* contents) = 0;
+    // Atomic: written to a temporary file in the same folder and renamed over the target.
+    virtual Status write_file(std::string_view path, std::string_view contents) = 0;
+    virtual bool exists(std::string_view path) = 0;
+    // Removing a missing file is not an error.
+    virtual Status remove_file(std::string_view path) = 0;
+    virtual Status copy_file(std::string_view from, std::string_view to) = 0;
+
+    // Read, concatenate, write back; a missing file starts empty.
+    Status append_file(std::string_view path, std::string_view contents);
+};
+
+class RealFileSystem final : public FileSystem {
+public:
+    explicit RealFileSystem(Folders folders)
+        : m_folders(std::move(folders))
+    {
+    }
+
+    const Folders& folders() const { return m_folders; }
+
+    std::filesystem::path resolve(std::string_view path) override;
+    Status read_file(std::string_view path, std::string* contents) override;
+    Status write_file(std::string_view path, std::string_view contents) override;
+    bool exists(std::string_view path) override;
+    Status remove_file(std::string_view path) override;
+    Status copy_file(std::string_view from, std::string_view to) override;
+
+private:
+    Folders m_folders;
+};
+
+// In memory, for tests: paths are compared without regard to case and slash direction.
+// A path listed in `failing_writes` refuses every write with an error naming it.
+class MemoryFileSystem final : public FileSystem {
+public:
+    std::map<std::string, std::string> files;
+    std::map<std::string, bool> failing_writes;
+
+    std::filesystem::path resolve(std::string_view path) override;
+    Status read_file(std::string_view path, std::string* contents) override;
+    Status write_file(std::string_view path, std::string_view contents) override;
+    bool exists(std::string_view path) override;
+    Status remove_file(std::string_view path) override;
+    Status copy_file(std::string_view from, std::string_view to) override;
+
+    static std::string key(std::string_view path);
+};
+
+}

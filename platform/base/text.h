@@ -1,0 +1,68 @@
+#pragma once
+
+// The system's own text and number rules. Texts are OEM byte strings, one byte a character.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vok {
+
+// The system's text equality: `left` begins with `right`; an empty `right` always matches.
+// Inequality is its negation.
+bool begins_with(std::string_view left, std::string_view right);
+
+// Equal apart from trailing blanks.
+bool equals_exact(std::string_view left, std::string_view right);
+
+// `needle` occurs somewhere in `haystack` (an empty needle occurs everywhere).
+bool contains(std::string_view haystack, std::string_view needle);
+
+std::string_view trim_left(std::string_view);
+std::string_view trim_right(std::string_view);
+std::string_view trim(std::string_view);
+
+// `text` cut or padded with blanks to exactly `width` characters.
+std::string pad_right(std::string_view text, int width);
+std::string pad_left(std::string_view text, int width);
+
+std::string to_upper(std::string_view);
+std::string to_lower(std::string_view);
+
+// STR(x, n): x rounded to a whole number (halves away from zero), right-aligned in n characters.
+// A number that needs more than n characters gives n asterisks, so a column never widens.
+std::string STR(double x, int width = 10);
+
+// INT(x): the whole part of x, towards zero.
+double INT(double x);
+
+// MOD(a, b): a for b = 0, otherwise a - b * floor(a / b), which has the sign of b.
+double MOD(double a, double b);
+
+// a / b, or 0 for a division by zero (also 0 / 0).
+double divide(double a, double b);
+
+// SUBSTR(t, p, n): n characters of t from position p, counted from 1; clipped to the text.
+std::string SUBSTR(std::string_view text, int position, int count = -1);
+
+// A number read from the start of a text after leading blanks, as the system's VAL does:
+// an optional sign, digits, an optional fraction; 0 when there is none.
+double VAL(std::string_view text);
+
+struct Date {
+    int day { 0 };
+    int month { 0 };
+    int year { 0 };
+
+    bool is_blank() const { return year == 0; }
+    friend bool operator==(const Date&, const Date&) = default;
+    friend auto operator<=>(const Date&, const Date&) = default;
+};
+
+// dd/mm/yyyy; a blank date gives "  /  /    ".
+std::string format_date(const Date&);
+// dd/mm/yyyy, or nothing when the text is not a valid date.
+std::optional<Date> parse_date(std::string_view);
+
+}

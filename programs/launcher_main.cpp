@@ -1,0 +1,5 @@
+// The launcher: the program students start.
+int main()
+{
+    return 0;
+}
