@@ -23,6 +23,7 @@ public:
     double elapsed_seconds() { return static_cast<double>(monotonic()) / 100.0; }
 };
 
+// The machine's local time; `monotonic` is the steady clock.
 class SystemClock final : public Clock {
 public:
     int64_t time_of_day() override;
@@ -31,7 +32,8 @@ public:
     void pause(int hundredths) override;
 };
 
-// "HH:MM:SS" of a time of day in hundredths.
+// "HH:MM:SS" of a time of day in hundredths (whole seconds, cut; taken within one day, so
+// 8640000 is "00:00:00" again).
 std::string format_time_of_day(int64_t hundredths);
 
 }

@@ -1,0 +1,263 @@
+#pragma once
+
+// The backend-independent state of the desktop: the character cells of the console and the
+// properties of every control, window and menu. Both backends share it: the headless backend
+// shows it to its operator as the screen, the FLTK backend mirrors it into widgets.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vok {
+
+// A control, window or menu. Ids are never reused; 0 is no control.
+using ControlId = std::uint32_t;
+inline constexpr ControlId no_control = 0;
+// The desktop itself, parent of top-level windows and of the tip window.
+inline constexpr ControlId desktop_control = 1;
+
+struct Point {
+    int x { 0 };
+    int y { 0 };
+    friend bool operator==(const Point&, const Point&) = default;
+};
+
+struct Size {
+    int width { 0 };
+    int height { 0 };
+    friend bool operator==(const Size&, const Size&) = default;
+};
+
+// x, y: the lower-left corner, in pixels from the lower-left corner of the parent.
+struct Rect {
+    int x { 0 };
+    int y { 0 };
+    int width { 0 };
+    int height { 0 };
+    friend bool operator==(const Rect&, const Rect&) = default;
+};
+
+// The 16-colour palette of the controls.
+namespace palette {
+inline constexpr int white = 0;
+inline constexpr int black = 1;
+inline constexpr int blue = 2;
+inline constexpr int red = 3;
+inline constexpr int yellow = 7;
+inline constexpr int dark_grey = 8;
+inline constexpr int dark_blue = 9;
+inline constexpr int dark_red = 10;
+inline constexpr int pale_grey = 15;
+inline constexpr int label_default = -2; // white
+inline constexpr int disabled_look = -5; // parameter 12 of a disabled control
+}
+
+// Placement options of labels and boxes.
+namespace options {
+inline constexpr int centre = 1;
+inline constexpr int left_vcentre = 4;
+inline constexpr int centre_both = 5;
+inline constexpr int sunken = 6; // a label: right-aligned, centred vertically
+inline constexpr int plain_static = 8;
+inline constexpr int centre_lines = 16385;
+inline constexpr int unsettled = 16389;
+}
+
+enum class ControlKind {
+    Desktop,
+    Window,       // a top-level window: the engine's cell window, the launcher's main window
+    Dialog,       // a window owned by another
+    DrawingArea,  // the client area of a window, parent of toolbars and panels
+    Tip,          // the borderless tip window, parent the desktop
+    Label,        // caption; without one it serves as a panel
+    GroupFrame,
+    RaisedBox,
+    SunkenBox,
+    Picture,      // a bitmap by face number
+    FaceButton,   // a push button with a picture face
+    TextButton,
+    MultiLineText, // read-only, vertical scroll bar
+    Spinner,
+    Radio,
+    CheckBox,
+    FixedList,    // drop-down list whose entry shows the chosen item
+    EditList,     // drop-down list with an editable entry
+    Entry,        // one-line entry
+    MenuBar,
+    Menu,         // a menu of the bar, a sub-menu or a pop-up menu
+};
+
+std::string_view kind_name(ControlKind);
+
+// One colour pair of the console, each 0-15 (the letters N B G BG R RB GR W, + for bright).
+struct CellColour {
+    int foreground { 7 };
+    int background { 0 };
+    friend bool operator==(const CellColour&, const CellColour&) = default;
+};
+
+// "W+/B" and the like; an empty text is the default pair W/N. Nothing for a bad text.
+std::optional<CellColour> parse_colour_pair(std::string_view);
+std::string format_colour_pair(CellColour);
+
+struct Cell {
+    unsigned char byte { ' ' };
+    CellColour colour;
+    friend bool operator==(const Cell&, const Cell&) = default;
+};
+
+// The character cells of the engine window. Rows and columns count from 0 at the top left.
+class ConsoleModel {
+public:
+    void resize(int rows, int columns, Size cell_size);
+    int rows() const { return m_rows; }
+    int columns() const { return m_columns; }
+    Size cell_size() const { return m_cell_size; }
+
+    CellColour colour() const { return m_colour; }
+    void set_colour(CellColour colour) { m_colour = colour; }
+
+    void clear();
+    // Rows top..bottom and columns left..right, both inclusive, clipped to the grid.
+    void clear_rect(int top, int left, int bottom, int right);
+    // A single-line frame on the border of the rectangle.
+    void frame(int top, int left, int bottom, int right);
+    // Clipped at every edge; the cursor ends after the last character written (clipped or not).
+    void write(int row, int column, std::string_view bytes);
+
+    void set_cursor(int row, int column);
+    int cursor_row() const { return m_cursor_row; }
+    int cursor_column() const { return m_cursor_column; }
+    void set_cursor_visible(bool visible) { m_cursor_visible = visible; }
+    bool cursor_visible() const { return m_cursor_visible; }
+
+    const Cell& cell(int row, int column) const;
+    // The bytes of one row.
+    std::string row_text(int row) const;
+    // Whether `text` stands anywhere on one row.
+    bool shows(std::string_view text) const;
+
+private:
+    void put(int row, int column, unsigned char byte);
+
+    int m_rows { 0 };
+    int m_columns { 0 };
+    Size m_cell_size;
+    CellColour m_colour;
+    int m_cursor_row { 0 };
+    int m_cursor_column { 0 };
+    bool m_cursor_visible { true };
+    std::vector<Cell> m_cells;
+};
+
+class Painter;
+
+struct MenuItem {
+    std::string text;
+    ControlId submenu { no_control };
+    bool checked { false };
+    bool enabled { true };
+    // A pop-up item's own handler, given the 1-based item number; else the menu's handler.
+    std::function<void(int)> handler;
+};
+
+// What a filled disc painted on a control looked like, for tests of paint handlers.
+struct PaintedDisc {
+    int colour { 0 };
+    Point centre;
+    int radius { 0 };
+};
+
+struct ControlState {
+    ControlId id { no_control };
+    ControlKind kind { ControlKind::Label };
+    ControlId parent { no_control };
+    Rect rect;
+    std::uint64_t z_order { 0 }; // creation order
+    bool destroyed { false };
+
+    std::string caption;     // label, buttons, radio, check box, title of a window or menu; text of a multi-line text
+    int face { 0 };
+    std::string font;        // "10.Arial"
+    std::optional<int> text_colour;
+    std::optional<int> background;
+    int options { 0 };
+    bool visible { true };
+    bool enabled { true };
+    bool tab_stop { false };
+    bool group_start { false };
+    int keyboard_group { 0 };
+    bool clip_siblings { false };
+    bool clip_parent { false };
+    bool clip_children { false };
+    bool pre_select { false };
+    bool wrap { true };      // multi-line text: wrapped, or unwrapped monospace
+    int help_id { 0 };
+    std::string payload;     // a colour index or a help text, as the screen wants
+    ControlId owner { no_control }; // a dialog's owner
+
+    // Lists: items, the marked item (-1 none) and the entry text.
+    std::vector<std::string> items;
+    int marked { -1 };
+    std::string text;        // entry text of an entry or a list
+    int max_length { 0 };    // entry; 0 unlimited
+    bool read_only { false };
+    // Spinner.
+    int value { 0 };
+    int minimum { 0 };
+    int maximum { 0 };
+    // Radio and check box.
+    bool checked { false };
+    // Menus.
+    std::vector<MenuItem> menu_items;
+    std::optional<PaintedDisc> disc;
+
+    std::function<void()> on_activate;
+    std::function<void(int code)> on_key;
+    std::function<void()> on_left_down;
+    std::function<void(Painter&)> on_paint;
+    std::function<void(int value)> on_spin;           // a key in the spinner or the end of a spin
+    std::function<void(std::string_view caption)> on_select; // radio selected
+    std::function<void(bool checked)> on_check;
+    std::function<void(int index)> on_item_marked;     // list: an item marked (0-based)
+    std::function<void(int index)> on_item_chosen;     // list: an item picked (0-based)
+    std::function<void()> on_focus_lost;
+    std::function<void(int item)> on_menu;             // menu: 1-based item number
+
+    bool is_window() const
+    {
+        return kind == ControlKind::Window || kind == ControlKind::Dialog || kind == ControlKind::Tip;
+    }
+};
+
+// Every control ever created, destroyed ones kept as destroyed so their ids stay dead.
+class ControlModel {
+public:
+    // Holds the desktop as desktop_control.
+    ControlModel();
+    ControlState& add(ControlKind, ControlId parent, Rect);
+    // Nothing for an unknown or destroyed id.
+    ControlState* find(ControlId);
+    const ControlState* find(ControlId) const;
+    // Also destroyed controls.
+    const ControlState* find_any(ControlId) const;
+
+    // Live controls in creation order.
+    std::vector<const ControlState*> controls() const;
+    std::vector<ControlId> children(ControlId parent) const;
+
+    // The first visible control (itself and all its parents shown) with that face or caption.
+    const ControlState* visible_with_face(int face) const;
+    const ControlState* visible_with_caption(std::string_view caption) const;
+    bool is_shown(ControlId) const;
+
+private:
+    std::map<ControlId, ControlState> m_controls;
+    ControlId m_next { desktop_control };
+};
+
+}

@@ -1,0 +1,269 @@
+#pragma once
+
+// The desktop without a display: a virtual clock, a simulated user (the operator) asked at
+// every wait, and a transcript of everything shown with its virtual time.
+
+#include "platform/base/clock.h"
+#include "platform/desktop/desktop.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vok {
+
+// Moves only when told: at waits and pauses of the headless desktop.
+class VirtualClock final : public Clock {
+public:
+    // `start_time` in hundredths since midnight.
+    VirtualClock(Date start_date, std::int64_t start_time);
+
+    std::int64_t time_of_day() override;
+    Date today() override;
+    std::int64_t monotonic() override;
+    void pause(int hundredths) override { advance(hundredths); }
+
+    void advance(std::int64_t hundredths);
+    // Every reading also moves the clock by this much (0: readings between waits are equal).
+    void set_advance_per_read(int hundredths) { m_per_read = hundredths; }
+    std::int64_t now() const { return m_elapsed; }
+
+private:
+    Date m_start_date;
+    std::int64_t m_start_time;
+    std::int64_t m_elapsed { 0 };
+    int m_per_read { 0 };
+};
+
+struct TranscriptEntry {
+    std::int64_t time { 0 }; // virtual hundredths since the start
+    std::string text;
+};
+
+class Transcript {
+public:
+    void add(std::int64_t time, std::string text) { m_entries.push_back({ time, std::move(text) }); }
+    const std::vector<TranscriptEntry>& entries() const { return m_entries; }
+    // The time of the first entry at or after `from` that contains `text`.
+    std::optional<std::int64_t> time_of(std::string_view text, std::int64_t from = 0) const;
+    bool contains(std::string_view text) const { return time_of(text).has_value(); }
+    // One line an entry: "[12.34] write 3,10 W+/B "text"".
+    std::string text() const;
+
+private:
+    std::vector<TranscriptEntry> m_entries;
+};
+
+enum class DialogKind { None, Open, SaveAs };
+
+// What the operator sees at a wait. Read-only.
+struct ScreenView {
+    const ConsoleModel& console;
+    const ControlModel& controls;
+    const Transcript& transcript;
+    ControlId focus;
+    ControlId popup;                        // the open pop-up menu
+    std::optional<std::string> message_box; // the open box's text
+    DialogKind dialog;
+    bool timed;                             // the wait has a deadline
+    std::int64_t time;                      // virtual hundredths since the start
+    std::int64_t time_of_day;
+    Date today;
+    Size desktop;
+
+    // Text on the console or in the caption or text of a shown control.
+    bool shows(std::string_view text) const;
+};
+
+struct Action {
+    enum class Kind {
+        Nothing,     // no action: a timed wait runs out, a blocking one fails
+        Pass,        // let `hundredths` pass
+        Key,         // `code` to the focus or the window
+        Type,        // the characters of `text`
+        Click,       // `target`, or the console at `point` when no target
+        RightClick,
+        LeftDown,
+        Motion,
+        Mark,        // list `target`, item `index`
+        Choose,
+        Spin,        // spinner `target` to `value`
+        Focus,
+        Text,        // set entry `target` to `text`
+        Menu,        // menu `target`, item `index` (1-based); also a pop-up choice
+        Abandon,     // the open pop-up menu
+        Answer,      // the open message box
+        File,        // the open file dialog: `text`
+        CancelFile,
+        Clipboard,   // the clipboard now holds `text`
+        Close,
+    };
+    Kind kind { Kind::Nothing };
+    ControlId target { no_control };
+    int code { 0 };
+    int index { 0 };
+    int value { 0 };
+    Point point;
+    std::string text;
+    std::int64_t hundredths { 0 };
+    // A step that returns this action stays the current step.
+    bool keep_step { false };
+
+    static Action nothing() { return {}; }
+    static Action pass(std::int64_t hundredths);
+    static Action key(int code);
+    static Action type(std::string_view text);
+    static Action click(ControlId target);
+    static Action right_click(ControlId target);
+    static Action click_console(Point point, bool right = false);
+    static Action answer();
+    static Action close();
+};
+
+// Asked at every wait; answers with one action.
+using Operator = std::function<Action(const ScreenView&)>;
+
+// The test failed to drive the program: nothing to do at a blocking wait, or a bad script.
+class HeadlessFailure : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct HeadlessOptions {
+    Size desktop { 640, 480 };
+    Date start_date { 1, 1, 2024 };
+    std::int64_t start_time { 12 * 360000 }; // hundredths since midnight
+    // A blocking wait with an operator that only lets time pass fails after this long.
+    std::int64_t idle_limit { 3600 * 100 };
+    bool no_display { false };
+    bool refuse_file_dialogs { false };
+    std::optional<std::string> clipboard;
+    bool echo_boxes { false }; // message box texts also to standard error
+    // Program starts: recorded, then served here; without it they succeed with exit code 0.
+    std::function<RunResult(std::string_view program, std::string_view argument)> run_program;
+    Status editor_status;
+};
+
+class HeadlessDesktop;
+
+namespace headless_detail {
+struct ClockHolder {
+    explicit ClockHolder(const HeadlessOptions& options)
+        : m_virtual_clock(options.start_date, options.start_time)
+    {
+    }
+    VirtualClock m_virtual_clock;
+};
+}
+
+class HeadlessDesktop final : private headless_detail::ClockHolder, public Desktop {
+public:
+    explicit HeadlessDesktop(HeadlessOptions = {});
+
+    Status start() override;
+
+    void set_operator(Operator);
+    VirtualClock& virtual_clock() { return m_virtual_clock; }
+    const Transcript& transcript() const { return m_transcript; }
+    ScreenView view() const;
+    // The program starts in order: "PROGRAM ARGUMENT".
+    const std::vector<std::string>& program_starts() const { return m_program_starts; }
+    // Every box shown, in order.
+    const std::vector<std::string>& boxes() const { return m_boxes; }
+    std::optional<std::string> clipboard() const { return m_clipboard; }
+
+    void message_box(std::string_view text) override;
+    std::optional<std::string> open_file_dialog(std::string_view pattern) override;
+    std::optional<std::string> save_file_dialog(std::string_view pattern) override;
+    std::optional<std::string> clipboard_text() override;
+    RunResult run_and_wait(std::string_view program, std::string_view argument) override;
+    Status open_in_editor(std::string_view path) override;
+
+protected:
+    RawInput fetch_input(std::optional<std::int64_t> deadline) override;
+    void control_changed(ControlId, std::string_view what) override;
+    void console_changed(std::string_view what) override;
+    void paint(ControlId) override;
+    void note(std::string_view) override;
+
+private:
+    void record(std::string text);
+    Action ask(bool timed);
+    [[noreturn]] void fail(std::string_view why) const;
+    std::optional<std::string> run_dialog(DialogKind, std::string_view pattern);
+    // Runs a modal box or dialog until the operator answers it.
+    Action modal_answer(std::function<bool(const Action&)> answers);
+
+    HeadlessOptions m_options;
+    Operator m_operator;
+    Transcript m_transcript;
+    std::vector<std::string> m_program_starts;
+    std::vector<std::string> m_boxes;
+    std::optional<std::string> m_open_box;
+    DialogKind m_dialog { DialogKind::None };
+    std::optional<std::string> m_clipboard;
+    std::vector<RawInput> m_typed;
+    std::int64_t m_idle_until { 0 };
+    std::int64_t m_idle_since { -1 };
+};
+
+// ---- Operators built from steps
+
+// A step answers once its condition holds; nothing while it waits for it.
+using Step = std::function<std::optional<Action>(const ScreenView&)>;
+
+// Steps done in order, one action a wait, with reactions checked first at every wait.
+class ScriptOperator {
+public:
+    ScriptOperator& then(Step);
+    ScriptOperator& whenever(Step reaction);
+    // When the steps ran out: close requests and Esc, alternately (scripts of real runs).
+    ScriptOperator& close_when_done(bool close = true);
+    bool done() const { return m_next >= m_steps.size(); }
+    Action operator()(const ScreenView&);
+
+private:
+    std::vector<Step> m_steps;
+    std::vector<Step> m_reactions;
+    std::size_t m_next { 0 };
+    bool m_close_when_done { false };
+    int m_closing { 0 };
+};
+
+namespace steps {
+Step press(int code);
+Step type(std::string text);
+Step pass_seconds(double seconds);
+Step wait_for_face(int face);
+Step wait_for_caption(std::string caption);
+Step wait_for_text(std::string text);  // console or a control
+// Waits up to `limit` virtual hundredths for the text, letting time pass; fails after.
+Step until_text(std::string text, std::int64_t limit = 60000);
+Step click_face(int face);
+Step right_click_face(int face);
+Step click_caption(std::string caption);
+Step answer_box();
+Step choose(std::string entry);       // in the focused list, else the first shown list with it
+Step answer_file(std::optional<std::string> path); // nothing: cancel
+Step set_clipboard(std::string text);
+Step close();
+Step menu(ControlId menu, int item);
+// Reaction: `action` whenever `condition` holds.
+Step whenever(std::function<bool(const ScreenView&)> condition, Action action);
+bool console_shows_digit(const ScreenView&);
+}
+
+// The operator script language of VOK_OPERATOR: one action a line. A bad line gives an error
+// naming its number.
+Status parse_operator_script(std::string_view script, ScriptOperator* result);
+
+// For runs of the real programs: the operator from the file named by VOK_OPERATOR (none: close
+// at once), message boxes echoed to standard error, the system's date and time as the start.
+// Nothing and an error for a script that cannot be read or parsed.
+std::unique_ptr<Desktop> make_headless_desktop(Status* status);
+
+}

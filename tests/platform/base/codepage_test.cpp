@@ -1,0 +1,136 @@
+#include "platform/base/codepage.h"
+
+#include <gtest/gtest.h>
+
+#include <iconv.h>
+
+#include <optional>
+#include <string>
+
+namespace vok {
+namespace {
+
+std::string every_byte()
+{
+    std::string bytes;
+    for (int byte = 0; byte < 256; ++byte)
+        bytes += static_cast<char>(byte);
+    return bytes;
+}
+
+// The C library's converter, as an independent check; nothing when it refuses the input.
+std::optional<std::string> iconv_convert(const char* to, const char* from, const std::string& text)
+{
+    iconv_t converter = iconv_open(to, from);
+    if (converter == reinterpret_cast<iconv_t>(-1))
+        return std::nullopt;
+    std::string input = text;
+    std::string output(text.size() * 4 + 4, '\0');
+    char* in = input.data();
+    size_t in_left = input.size();
+    char* out = output.data();
+    size_t out_left = output.size();
+    size_t result = iconv(converter, &in, &in_left, &out, &out_left);
+    iconv_close(converter);
+    if (result == static_cast<size_t>(-1))
+        return std::nullopt;
+    output.resize(output.size() - out_left);
+    return output;
+}
+
+TEST(CodePages, EveryByteSurvivesUtf8)
+{
+    const std::string bytes = every_byte();
+    EXPECT_EQ(utf8_to_oem(oem_to_utf8(bytes)), bytes);
+    EXPECT_EQ(utf8_to_ansi(ansi_to_utf8(bytes)), bytes);
+}
+
+TEST(CodePages, SpanishLetters)
+{
+    struct Case {
+        std::string_view utf8, oem, ansi;
+    };
+    const Case cases[] = {
+        { "á", "\xA0", "\xE1" }, { "é", "\x82", "\xE9" }, { "í", "\xA1", "\xED" },
+        { "ó", "\xA2", "\xF3" }, { "ú", "\xA3", "\xFA" }, { "ü", "\x81", "\xFC" },
+        { "ñ", "\xA4", "\xF1" }, { "Ñ", "\xA5", "\xD1" }, { "¿", "\xA8", "\xBF" },
+        { "¡", "\xAD", "\xA1" }, { "Á", "\xB5", "\xC1" }, { "É", "\x90", "\xC9" },
+        { "Í", "\xD6", "\xCD" }, { "Ó", "\xE0", "\xD3" }, { "Ú", "\xE9", "\xDA" },
+        { "Ü", "\x9A", "\xDC" }, { "«", "\xAE", "\xAB" }, { "»", "\xAF", "\xBB" },
+        { "º", "\xA7", "\xBA" }, { "ª", "\xA6", "\xAA" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.utf8));
+        EXPECT_EQ(utf8_to_oem(c.utf8), c.oem);
+        EXPECT_EQ(oem_to_utf8(c.oem), c.utf8);
+        EXPECT_EQ(utf8_to_ansi(c.utf8), c.ansi);
+        EXPECT_EQ(ansi_to_utf8(c.ansi), c.utf8);
+        EXPECT_EQ(ansi_to_oem(c.ansi), c.oem);
+        EXPECT_EQ(oem_to_ansi(c.oem), c.ansi);
+    }
+    EXPECT_EQ(utf8_to_oem("¿Qué año?\r\n"), "\xA8Qu\x82 a\xA4o?\r\n");
+}
+
+TEST(CodePages, UndefinedAnsiBytesAreC1Controls)
+{
+    // The bytes iconv refuses for CP1252.
+    for (unsigned char byte : { 0x81, 0x8D, 0x8F, 0x90, 0x9D }) {
+        std::string ansi(1, static_cast<char>(byte));
+        std::string expected = { static_cast<char>(0xC2), static_cast<char>(byte) };
+        EXPECT_EQ(ansi_to_utf8(ansi), expected) << int(byte);
+        EXPECT_EQ(utf8_to_ansi(expected), ansi) << int(byte);
+        EXPECT_EQ(ansi_to_oem(ansi), "?") << int(byte); // no such character in CP850
+    }
+}
+
+TEST(CodePages, MissingCharactersBecomeQuestionMarks)
+{
+    EXPECT_EQ(utf8_to_oem("€ 中 ✓"), "? ? ?");
+    EXPECT_EQ(utf8_to_ansi("░ ║ ı"), "? ? ?");
+    EXPECT_EQ(oem_to_ansi("\xB0\xBA\xD5"), "???");  // box drawing, dotless i
+    EXPECT_EQ(ansi_to_oem("\x80\x89\x99"), "???");  // € ‰ ™
+    // Typographic punctuation takes its plain look-alike instead.
+    EXPECT_EQ(utf8_to_oem("“Hola” —dijo— ‘sí’"), "\"Hola\" -dijo- 's\xA1'");
+    EXPECT_EQ(ansi_to_oem("\x93\x94\x96\x97\x91\x92\x8B\x9B"), "\"\"--''<>");
+    // What stays one byte a character: a conversion never changes a length.
+    EXPECT_EQ(ansi_to_oem(every_byte()).size(), 256u);
+    EXPECT_EQ(oem_to_ansi(every_byte()).size(), 256u);
+}
+
+TEST(CodePages, MalformedUtf8GivesOneQuestionMarkPerSequence)
+{
+    struct Case {
+        std::string_view utf8, oem;
+    };
+    const Case cases[] = {
+        { "a\x80" "b", "a?b" },               // stray continuation byte
+        { "a\xC3", "a?" },                    // cut short at the end
+        { "\xC3" "a", "?a" },                 // cut short by an ASCII byte
+        { "\xE2\x82" "x", "?x" },             // three-byte form cut after two
+        { "\xC0\xAF", "??" },                 // overlong slash
+        { "\xED\xA0\x80", "???" },            // surrogate half
+        { "\xF4\x90\x80\x80", "????" },       // beyond U+10FFFF
+        { "\xFF\xFE", "??" },
+        { "\xEF\xBB\xBF" "abc", "abc" },      // a byte-order mark is dropped
+        { "\xF0\x9F\x98\x80!", "?!" },        // a valid character outside the page
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(utf8_to_oem(c.utf8), c.oem) << testing::PrintToString(std::string(c.utf8));
+    }
+}
+
+TEST(CodePages, AgreeWithIconvWhereItAccepts)
+{
+    for (int byte = 0; byte < 256; ++byte) {
+        std::string one(1, static_cast<char>(byte));
+        if (auto expected = iconv_convert("UTF-8", "CP850", one)) {
+            EXPECT_EQ(oem_to_utf8(one), *expected) << "CP850 byte " << byte;
+        }
+        if (auto expected = iconv_convert("UTF-8", "CP1252", one)) {
+            EXPECT_EQ(ansi_to_utf8(one), *expected) << "CP1252 byte " << byte;
+        }
+    }
+}
+
+}
+}

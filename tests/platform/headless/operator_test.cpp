@@ -1,0 +1,124 @@
+#include "platform/headless/headless.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace vok {
+namespace {
+
+TEST(OperatorScript, BadLinesNameTheirNumber)
+{
+    struct Case {
+        std::string_view script;
+        std::string_view message;
+    } const cases[] {
+        { "wait 1\nfly away\n", "line 2: unknown action" },
+        { "# comment\n\nkey enter\n", "line 3: expected a key code" },
+        { "click face\n", "line 1: expected a face number" },
+        { "rclick caption Ok\n", "line 1: expected face N" },
+        { "wait -3", "line 1: expected a number of seconds" },
+        { "answer yes\r\n", "line 1: expected answer ok" },
+        { "close now\n", "line 1: close takes nothing" },
+    };
+    for (const auto& c : cases) {
+        ScriptOperator parsed;
+        Status const status = parse_operator_script(c.script, &parsed);
+        EXPECT_FALSE(status.is_ok()) << c.script;
+        EXPECT_NE(status.message().find(c.message), std::string::npos) << status.message();
+    }
+    ScriptOperator parsed;
+    EXPECT_TRUE(parse_operator_script("# all verbs\nwait 0.5\nkey 13\ntype ab c\nclick face 111\nclick caption Aceptar\n"
+                                      "rclick face 122\nchoose Ana\nanswer ok\nfile /tmp/a.txt\nfile cancel\nclipboard hola\n"
+                                      "close\nuntil Pulse\n",
+        &parsed)
+                    .is_ok());
+}
+
+TEST(OperatorScript, StepsRunInOrderEachWhenTheProgramNextWaits)
+{
+    HeadlessDesktop desktop;
+    desktop.open_console_window("Test");
+    ScriptOperator script;
+    ASSERT_TRUE(parse_operator_script("until Ready\ntype 7\nwait 2\nkey 27\n", &script).is_ok());
+    desktop.set_operator(std::move(script));
+    ControlId const entry = desktop.create(ControlKind::Entry, no_control, { 0, 0, 80, 20 }, { .max_length = 20 });
+    desktop.set_focus(entry);
+    desktop.start_timer(300, [&] { desktop.write(0, 0, "Ready"); });
+    Event event;
+    do
+        event = desktop.wait();
+    while (event.code != key::escape);
+    EXPECT_EQ(desktop.text(entry), "7");
+    EXPECT_GE(desktop.virtual_clock().now(), 500); // Ready at 3 s, then 2 s passed
+}
+
+TEST(OperatorSteps, ReactToTheConsole)
+{
+    HeadlessDesktop desktop;
+    desktop.open_console_window("Test");
+    ScriptOperator script;
+    script.whenever(steps::whenever(steps::console_shows_digit, Action::key(key::enter)));
+    desktop.set_operator(std::move(script));
+    EXPECT_EQ(desktop.wait(1).code, events::none);
+    desktop.write(5, 5, "7");
+    EXPECT_EQ(desktop.wait(1).code, key::enter);
+}
+
+struct ProcessResult {
+    int exit_code { -1 };
+    std::string out;
+    std::string err;
+};
+
+// Runs the demo screen with `script` as its operator, in a folder of its own.
+ProcessResult run_demo(std::string_view script, std::string_view name)
+{
+    auto const folder = std::filesystem::temp_directory_path()
+        / ("vok-headless-" + std::to_string(::getpid()) + "-" + std::string(name));
+    std::filesystem::create_directories(folder);
+    auto const script_path = folder / "script.txt";
+    std::ofstream(script_path, std::ios::binary) << script;
+    std::string const command = "VOK_OPERATOR='" + script_path.string() + "' '" VOK_DEMO_SCREEN "' >'"
+        + (folder / "out").string() + "' 2>'" + (folder / "err").string() + "'";
+    int const status = std::system(command.c_str());
+    ProcessResult result;
+    result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    auto slurp = [](const std::filesystem::path& path) {
+        std::ifstream file(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(file), {});
+    };
+    result.out = slurp(folder / "out");
+    result.err = slurp(folder / "err");
+    std::filesystem::remove_all(folder);
+    return result;
+}
+
+TEST(OperatorScript, DrivesATinyScreenInItsOwnProcess)
+{
+    auto const result = run_demo("# set the spinner, start, finish\nuntil Pulse Start\ntype 12\nclick face 111\n"
+                                 "wait 1.5\nclick face 106\nanswer ok\n",
+        "drive");
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_EQ(result.out, "label=Start 9 value=9 closes=0\n"); // 1, then 12 clamped to 9
+    EXPECT_EQ(result.err, "Fin Start 9\n");                      // boxes are echoed
+}
+
+TEST(OperatorScript, RunsOutIntoCloseRequestsAndReportsBadLines)
+{
+    auto const closed = run_demo("until Pulse\n", "closed");
+    EXPECT_EQ(closed.exit_code, 0) << closed.err;
+    EXPECT_EQ(closed.out, "label=Listo value=5 closes=1\n");
+
+    auto const bad = run_demo("wait 1\nclick here\n", "bad");
+    EXPECT_EQ(bad.exit_code, 2);
+    EXPECT_NE(bad.err.find("line 2"), std::string::npos) << bad.err;
+}
+
+}
+}
