@@ -1,0 +1,629 @@
+#include "platform/dbf/table.h"
+
+#include "platform/dbf/format.h"
+#include "platform/dbf/locks.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace vok::dbf {
+
+namespace {
+
+constexpr int64_t block_bytes = 64 * 1024;
+
+std::string describe_errno(int number)
+{
+    return std::strerror(number);
+}
+
+}
+
+// Records read ahead in exclusive use, so a scan reads the file in large blocks.
+struct Table::Block {
+    int64_t first { 0 };
+    int64_t count { 0 };
+    std::string bytes;
+
+    bool holds(int64_t number) const { return number >= first && number < first + count; }
+};
+
+Table::Table(Key, std::filesystem::path path, OpenMode mode, int descriptor)
+    : m_path(std::move(path))
+    , m_mode(mode)
+    , m_descriptor(descriptor)
+{
+}
+
+Table::~Table()
+{
+    flush();
+    // Closing the descriptor releases the sharing lock and every record lock.
+    if (m_descriptor >= 0)
+        ::close(m_descriptor);
+}
+
+Status Table::error(Status::Code code, std::string_view what) const
+{
+    std::string message = "Table " + m_path.string() + ": " + std::string(what);
+    switch (code) {
+    case Status::Code::NotFound:
+        return Status::not_found(std::move(message));
+    case Status::Code::InUse:
+        return Status::in_use(std::move(message));
+    case Status::Code::Locked:
+        return Status::locked(std::move(message));
+    case Status::Code::Corrupt:
+        return Status::corrupt(std::move(message));
+    case Status::Code::IoError:
+        return Status::io_error(std::move(message));
+    case Status::Code::Invalid:
+    case Status::Code::Ok:
+        break;
+    }
+    return Status::invalid(std::move(message));
+}
+
+Status Table::open(const std::filesystem::path& path, OpenMode mode, std::unique_ptr<Table>* table)
+{
+    table->reset();
+    int descriptor = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    // A read-only table can still be read by shared users; exclusive use needs write access
+    // for its lock.
+    if (descriptor < 0 && (errno == EACCES || errno == EROFS) && mode == OpenMode::Shared)
+        descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) {
+        int const number = errno;
+        if (number == ENOENT || number == ENOTDIR)
+            return Status::not_found("Table " + path.string() + " does not exist.");
+        return Status::io_error("Table " + path.string() + " cannot be opened: " + describe_errno(number) + ".");
+    }
+    auto opened = std::make_unique<Table>(Key {}, path, mode, descriptor);
+
+    struct stat info { };
+    if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode))
+        return opened->error(Status::Code::Invalid, "not a regular file.");
+
+    auto const kind = mode == OpenMode::Exclusive ? LockKind::Write : LockKind::Read;
+    if (Status status = try_lock(descriptor, kind, sharing_lock_offset); !status.is_ok()) {
+        if (status.is_locked())
+            return opened->error(Status::Code::InUse, "in use by another program.");
+        return opened->error(status.code(), status.message());
+    }
+    if (Status status = opened->read_header(); !status.is_ok())
+        return status;
+    opened->go_top();
+    *table = std::move(opened);
+    return Status::ok();
+}
+
+Status Table::read_header()
+{
+    struct stat info { };
+    if (::fstat(m_descriptor, &info) != 0)
+        return error(Status::Code::IoError, describe_errno(errno));
+    std::string bytes;
+    if (info.st_size >= header_size) {
+        if (Status status = read_at(m_descriptor, 0, header_size, &bytes); !status.is_ok())
+            return error(status.code(), status.message());
+    }
+    HeaderInfo header;
+    if (Status status = parse_header_start(bytes, info.st_size, &header); !status.is_ok())
+        return error(status.code(), status.message());
+    if (Status status = read_at(m_descriptor, 0, header.header_length, &bytes); !status.is_ok())
+        return error(status.code(), status.message());
+    if (Status status = parse_fields(bytes, header, &m_fields); !status.is_ok())
+        return error(status.code(), status.message());
+    m_header_length = header.header_length;
+    m_record_length = header.record_length;
+    m_count = clamp_count(header.count, info.st_size);
+    m_record.assign(static_cast<size_t>(m_record_length), ' ');
+    return Status::ok();
+}
+
+int64_t Table::clamp_count(int64_t count, int64_t file_size) const
+{
+    // A count beyond the records present (a writer stopped half-way) reads as the complete
+    // records present; a trailing partial record is ignored.
+    int64_t const present = std::max<int64_t>(0, file_size - m_header_length) / m_record_length;
+    return std::min(count, present);
+}
+
+int64_t Table::current_count() const
+{
+    if (m_mode == OpenMode::Exclusive)
+        return m_count;
+    std::string bytes;
+    struct stat info { };
+    if (!read_at(m_descriptor, 4, 4, &bytes).is_ok() || ::fstat(m_descriptor, &info) != 0)
+        return m_count;
+    m_count = clamp_count(read_u32(bytes, 0), info.st_size);
+    return m_count;
+}
+
+int64_t Table::record_count() const
+{
+    return current_count();
+}
+
+Schema Table::schema() const
+{
+    Schema schema;
+    schema.name = m_path.stem().string();
+    for (auto const& field : m_fields)
+        schema.fields.push_back({ field.name, field.type, field.width, field.decimals });
+    return schema;
+}
+
+std::optional<int> Table::field_index(std::string_view name) const
+{
+    for (size_t index = 0; index < m_fields.size(); ++index) {
+        if (names_equal(m_fields[index].name, name))
+            return static_cast<int>(index);
+    }
+    return std::nullopt;
+}
+
+const Field* Table::find(std::string_view name) const
+{
+    auto const index = field_index(name);
+    if (!index)
+        return nullptr;
+    return &m_fields[static_cast<size_t>(*index)];
+}
+
+// ---- Positioning
+
+void Table::end_position(int64_t count)
+{
+    m_at_end = true;
+    m_record_number = count + 1;
+    m_loaded = 0;
+}
+
+void Table::position(int64_t number)
+{
+    m_at_end = false;
+    m_record_number = number;
+    m_loaded = 0;
+}
+
+bool Table::at_end() const
+{
+    return m_at_end;
+}
+
+bool Table::load() const
+{
+    if (m_at_end)
+        return false;
+    // Shared use reads the record at every access, except within one move, where the filter
+    // looks at one reading of it.
+    bool const fresh = m_loaded == m_record_number && (m_mode == OpenMode::Exclusive || m_holding_reading);
+    if (fresh)
+        return true;
+    m_loaded = 0;
+    int64_t const offset = m_header_length + (m_record_number - 1) * m_record_length;
+    if (m_mode == OpenMode::Exclusive) {
+        if (!m_block)
+            m_block = std::make_unique<Block>();
+        if (!m_block->holds(m_record_number)) {
+            int64_t const wanted = std::max<int64_t>(1, std::min(block_bytes / m_record_length, m_count - m_record_number + 1));
+            m_block->count = 0;
+            if (!read_at(m_descriptor, offset, wanted * m_record_length, &m_block->bytes).is_ok())
+                return false;
+            m_block->first = m_record_number;
+            m_block->count = wanted;
+        }
+        auto const start = static_cast<size_t>((m_record_number - m_block->first) * m_record_length);
+        m_record.assign(m_block->bytes, start, static_cast<size_t>(m_record_length));
+    } else if (!read_at(m_descriptor, offset, m_record_length, &m_record).is_ok()) {
+        return false;
+    }
+    m_loaded = m_record_number;
+    return true;
+}
+
+bool Table::visible() const
+{
+    if (!load())
+        return false;
+    if (m_record[0] == '*')
+        return false;
+    return !m_filter || m_filter(*this);
+}
+
+bool Table::is_deleted() const
+{
+    return load() && m_record[0] == '*';
+}
+
+int64_t Table::find_visible(int64_t from, int64_t step, int64_t count, const Condition* extra)
+{
+    // One reading of each record serves the deletion flag, the filter and the condition.
+    struct Holding {
+        bool& flag;
+        explicit Holding(bool& holding)
+            : flag(holding)
+        {
+            flag = true;
+        }
+        ~Holding() { flag = false; }
+    } const holding(m_holding_reading);
+    for (int64_t number = from; number >= 1 && number <= count; number += step) {
+        position(number);
+        if (visible() && (!extra || (*extra)(*this)))
+            return number;
+    }
+    return 0;
+}
+
+void Table::go_top()
+{
+    int64_t const count = current_count();
+    m_at_beginning = false;
+    int64_t const found = find_visible(1, 1, count, nullptr);
+    if (found == 0) {
+        m_at_beginning = true;
+        end_position(count);
+        return;
+    }
+    position(found);
+}
+
+void Table::go_bottom()
+{
+    int64_t const count = current_count();
+    m_at_beginning = false;
+    int64_t const found = find_visible(count, -1, count, nullptr);
+    if (found == 0) {
+        m_at_beginning = true;
+        end_position(count);
+        return;
+    }
+    position(found);
+}
+
+void Table::skip(int64_t count)
+{
+    int64_t const total = current_count();
+    m_at_beginning = false;
+    if (count == 0) {
+        if (!m_at_end)
+            position(m_record_number);
+        return;
+    }
+    while (count > 0) {
+        if (m_at_end)
+            return;
+        int64_t const found = find_visible(m_record_number + 1, 1, total, nullptr);
+        if (found == 0) {
+            end_position(total);
+            return;
+        }
+        position(found);
+        --count;
+    }
+    while (count < 0) {
+        int64_t const start = m_at_end ? total : m_record_number - 1;
+        int64_t const here = m_at_end ? 0 : m_record_number;
+        int64_t const found = find_visible(start, -1, total, nullptr);
+        if (found == 0) {
+            // Nothing before: stand on the first record the moves can reach.
+            if (here != 0) {
+                go_top();
+                if (!m_at_end)
+                    m_at_beginning = true;
+            } else {
+                end_position(total);
+                m_at_beginning = true;
+            }
+            return;
+        }
+        position(found);
+        ++count;
+    }
+}
+
+void Table::go_to(int64_t number)
+{
+    int64_t const count = current_count();
+    m_at_beginning = false;
+    if (number < 1 || number > count) {
+        end_position(count);
+        return;
+    }
+    position(number);
+}
+
+bool Table::locate(const Condition& condition)
+{
+    int64_t const count = current_count();
+    m_at_beginning = false;
+    int64_t const found = find_visible(1, 1, count, &condition);
+    if (found == 0) {
+        end_position(count);
+        return false;
+    }
+    position(found);
+    return true;
+}
+
+void Table::set_filter(Condition condition)
+{
+    m_filter = std::move(condition);
+}
+
+// ---- Field reads
+
+std::string_view Table::field_bytes(const Field& field) const
+{
+    if (!load())
+        return {};
+    return std::string_view(m_record).substr(static_cast<size_t>(field.offset), static_cast<size_t>(field.width));
+}
+
+std::string Table::raw(std::string_view name) const
+{
+    const Field* field = find(name);
+    if (!field)
+        return {};
+    std::string_view const bytes = field_bytes(*field);
+    if (bytes.empty())
+        return std::string(static_cast<size_t>(field->width), ' ');
+    return std::string(bytes);
+}
+
+std::string Table::text(std::string_view name) const
+{
+    const Field* field = find(name);
+    if (!field)
+        return {};
+    std::string value = raw(name);
+    // Other writers pad text with NUL bytes; the system expects blanks.
+    std::replace(value.begin(), value.end(), '\0', ' ');
+    return value;
+}
+
+double Table::number(std::string_view name) const
+{
+    const Field* field = find(name);
+    if (!field)
+        return 0;
+    return decode_number(field_bytes(*field));
+}
+
+Date Table::date(std::string_view name) const
+{
+    const Field* field = find(name);
+    if (!field)
+        return {};
+    return decode_date(field_bytes(*field));
+}
+
+bool Table::logical(std::string_view name) const
+{
+    const Field* field = find(name);
+    if (!field)
+        return false;
+    return decode_logical(field_bytes(*field));
+}
+
+// ---- Field writes
+
+Status Table::check_writable(std::string_view name, const Field** field, std::optional<FieldType> type)
+{
+    *field = find(name);
+    if (!*field)
+        return error(Status::Code::Invalid, "has no field " + std::string(name) + ".");
+    if (type && (*field)->type != *type)
+        return error(Status::Code::Invalid, "field " + (*field)->name + " is of type " + std::string(1, static_cast<char>((*field)->type)) + ".");
+    if (m_at_end)
+        return error(Status::Code::Invalid, "no current record to write " + (*field)->name + " in.");
+    return Status::ok();
+}
+
+Status Table::write_at_record(int64_t offset_in_record, std::string_view bytes)
+{
+    int64_t const offset = m_header_length + (m_record_number - 1) * m_record_length + offset_in_record;
+    if (Status status = write_at(m_descriptor, offset, bytes); !status.is_ok())
+        return error(status.code(), status.message());
+    // Keep the copies in memory in step with the file.
+    auto const overwrite = [&bytes](std::string& copy, size_t start) {
+        if (start + bytes.size() <= copy.size())
+            std::copy(bytes.begin(), bytes.end(), copy.begin() + static_cast<std::ptrdiff_t>(start));
+    };
+    auto const start = static_cast<size_t>(offset_in_record);
+    if (m_loaded == m_record_number)
+        overwrite(m_record, start);
+    if (m_block && m_block->holds(m_record_number))
+        overwrite(m_block->bytes, static_cast<size_t>((m_record_number - m_block->first) * m_record_length) + start);
+    m_changed = true;
+    return Status::ok();
+}
+
+Status Table::write_field(const Field& field, std::string_view bytes)
+{
+    // The encoders give exactly the field's width; this is the one place that writes a field.
+    if (bytes.size() != static_cast<size_t>(field.width))
+        return error(Status::Code::Invalid, "value for " + field.name + " does not fit.");
+    return write_at_record(field.offset, bytes);
+}
+
+Status Table::set_text(std::string_view name, std::string_view value)
+{
+    const Field* field = nullptr;
+    if (Status status = check_writable(name, &field, FieldType::Character); !status.is_ok())
+        return status;
+    return write_field(*field, encode_text(value, field->width));
+}
+
+Status Table::set_number(std::string_view name, double value)
+{
+    const Field* field = nullptr;
+    if (Status status = check_writable(name, &field, FieldType::Numeric); !status.is_ok())
+        return status;
+    auto const encoded = encode_number(value, field->width, field->decimals);
+    if (Status status = write_field(*field, encoded.bytes); !status.is_ok())
+        return status;
+    if (!encoded.fits)
+        return error(Status::Code::Invalid, "number " + std::to_string(value) + " is too wide for field " + field->name + ".");
+    return Status::ok();
+}
+
+Status Table::set_date(std::string_view name, const Date& value)
+{
+    const Field* field = nullptr;
+    if (Status status = check_writable(name, &field, FieldType::Date); !status.is_ok())
+        return status;
+    auto const encoded = encode_date(value, field->width);
+    if (!encoded)
+        return error(Status::Code::Invalid, "impossible date for field " + field->name + ".");
+    return write_field(*field, *encoded);
+}
+
+Status Table::set_logical(std::string_view name, bool value)
+{
+    const Field* field = nullptr;
+    if (Status status = check_writable(name, &field, FieldType::Logical); !status.is_ok())
+        return status;
+    return write_field(*field, encode_logical(value, field->width));
+}
+
+Status Table::set_from_text(std::string_view name, std::string_view value)
+{
+    const Field* field = find(name);
+    if (!field)
+        return error(Status::Code::Invalid, "has no field " + std::string(name) + ".");
+    switch (field->type) {
+    case FieldType::Character:
+        return set_text(name, value);
+    case FieldType::Numeric: {
+        auto const number = parse_number_text(value);
+        if (!number)
+            return error(Status::Code::Invalid, "\"" + std::string(value) + "\" is not a number for field " + field->name + ".");
+        return set_number(name, *number);
+    }
+    case FieldType::Date: {
+        auto const date = parse_date_text(value);
+        if (!date)
+            return error(Status::Code::Invalid, "\"" + std::string(value) + "\" is not a date for field " + field->name + ".");
+        return set_date(name, *date);
+    }
+    case FieldType::Logical: {
+        auto const logical = parse_logical_text(value);
+        if (!logical)
+            return error(Status::Code::Invalid, "\"" + std::string(value) + "\" is not a logical value for field " + field->name + ".");
+        return set_logical(name, *logical);
+    }
+    }
+    return error(Status::Code::Invalid, "field " + field->name + " has an unknown type.");
+}
+
+Status Table::set_deleted(bool deleted)
+{
+    if (m_at_end)
+        return error(Status::Code::Invalid, "no current record to delete.");
+    return write_at_record(0, deleted ? "*" : " ");
+}
+
+// ---- Appending, emptying, flushing
+
+Status Table::append_blank()
+{
+    // The header lock makes "read count, write record, write count" one step for every
+    // process appending to this file.
+    HeaderLock lock(m_descriptor, m_mode == OpenMode::Shared);
+    if (!lock.status().is_ok())
+        return error(lock.status().code(), lock.status().message());
+
+    struct stat info { };
+    std::string bytes;
+    if (Status status = read_at(m_descriptor, 4, 4, &bytes); !status.is_ok())
+        return error(status.code(), status.message());
+    if (::fstat(m_descriptor, &info) != 0)
+        return error(Status::Code::IoError, describe_errno(errno));
+    int64_t const count = clamp_count(read_u32(bytes, 0), info.st_size);
+    if (count >= maximum_record_count)
+        return error(Status::Code::Invalid, "is full.");
+
+    std::string record(static_cast<size_t>(m_record_length), ' ');
+    record.push_back(end_marker);
+    if (Status status = write_at(m_descriptor, m_header_length + count * m_record_length, record); !status.is_ok())
+        return error(status.code(), status.message());
+    // Only now does the record count: a failure before this line adds nothing.
+    if (Status status = write_at(m_descriptor, 1, encode_header_update(count + 1)); !status.is_ok())
+        return error(status.code(), status.message());
+
+    m_count = count + 1;
+    if (m_block)
+        m_block->count = 0;
+    m_at_beginning = false;
+    position(count + 1);
+    return Status::ok();
+}
+
+Status Table::zap()
+{
+    if (m_mode != OpenMode::Exclusive)
+        return error(Status::Code::InUse, "can only be emptied when opened exclusively.");
+    if (::ftruncate(m_descriptor, m_header_length) != 0)
+        return error(Status::Code::IoError, describe_errno(errno));
+    if (Status status = write_at(m_descriptor, m_header_length, std::string(1, end_marker)); !status.is_ok())
+        return error(status.code(), status.message());
+    if (Status status = write_at(m_descriptor, 1, encode_header_update(0)); !status.is_ok())
+        return error(status.code(), status.message());
+    m_count = 0;
+    if (m_block)
+        m_block->count = 0;
+    end_position(0);
+    m_at_beginning = true;
+    return Status::ok();
+}
+
+Status Table::flush()
+{
+    if (!m_changed)
+        return Status::ok();
+    m_changed = false;
+    // The date of last update only; the count stays as the appends left it.
+    std::string date = encode_header_update(0).substr(0, 3);
+    if (Status status = write_at(m_descriptor, 1, date); !status.is_ok())
+        return error(status.code(), status.message());
+    return Status::ok();
+}
+
+// ---- Record locks
+
+Status Table::lock_record()
+{
+    return lock_record(m_record_number);
+}
+
+Status Table::lock_record(int64_t number)
+{
+    if (m_mode == OpenMode::Exclusive)
+        return Status::ok();
+    if (m_locks.contains(number))
+        return Status::ok();
+    Status status = try_lock(m_descriptor, LockKind::Write, record_lock_offset(number));
+    if (status.is_locked())
+        return error(Status::Code::Locked, "record " + std::to_string(number) + " is locked by another program.");
+    if (!status.is_ok())
+        return error(status.code(), status.message());
+    m_locks.insert(number);
+    return Status::ok();
+}
+
+void Table::unlock_all()
+{
+    for (int64_t const number : m_locks)
+        unlock(m_descriptor, record_lock_offset(number));
+    m_locks.clear();
+}
+
+}

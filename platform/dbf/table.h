@@ -1,0 +1,207 @@
+#pragma once
+
+// One dBASE III table file: typed field access on the current record, moves that skip deleted
+// records and honour a filter, appends, record locks, and sharing between processes.
+//
+// Sharing uses open-file-description locks, which belong to one open of the file, so two
+// tables open on one file conflict even inside one process:
+// - a shared open holds a read lock on the sharing byte, an exclusive open a write lock;
+// - a record lock is a write lock on one byte per record, far beyond the end of the file;
+// - an append holds the header lock around "read count, write record, write count".
+// A shared table reads the record and the header's count from the file at every access, so it
+// sees what other processes wrote; an exclusive table may keep them in memory.
+//
+// Every write goes to the file at once and never reaches past its field or its record.
+
+#include "platform/base/status.h"
+#include "platform/base/text.h"
+#include "platform/dbf/schema.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vok::dbf {
+
+enum class OpenMode { Shared, Exclusive };
+
+// A field as the file describes it; `offset` counts from the start of the record (the
+// deletion flag is byte 0).
+struct Field {
+    std::string name;
+    FieldType type { FieldType::Character };
+    int width { 1 };
+    int decimals { 0 };
+    int offset { 1 };
+};
+
+class Table;
+
+// A condition over the current record, for filters and look-ups.
+using Condition = std::function<bool(const Table&)>;
+
+// Writes an empty table (no records) with the schema's fields, replacing any file there.
+// The file is written in full under a temporary name and then renamed, so a failure never
+// leaves half a table.
+Status create_table(const std::filesystem::path&, const Schema&);
+
+// A schema that dBASE III can store: 1 to 255 fields, names of 1 to 10 letters, digits or
+// underscores, unique without regard to case; C 1 to 254 wide, N 1 to 20 with fewer decimals
+// than width - 1 (or none), D 8, L 1.
+Status validate_schema(const Schema&);
+
+// "ALUMNOS" gives "ALUMNOS.dbf"; a name that has an extension keeps it.
+std::string with_table_extension(std::string_view name);
+
+class Table {
+public:
+    // Opens an existing table. A missing file gives a not-found status, a table that another
+    // open holds in the other mode an in-use status, a damaged file a corrupt status; each
+    // message names the file.
+    static Status open(const std::filesystem::path&, OpenMode, std::unique_ptr<Table>* table);
+
+    ~Table();
+    Table(const Table&) = delete;
+    Table& operator=(const Table&) = delete;
+
+    const std::filesystem::path& path() const { return m_path; }
+    OpenMode mode() const { return m_mode; }
+    const std::vector<Field>& fields() const { return m_fields; }
+    Schema schema() const;
+    // Without regard to case.
+    std::optional<int> field_index(std::string_view name) const;
+    bool has_field(std::string_view name) const { return field_index(name).has_value(); }
+
+    // Records in the file, deleted ones included, whatever the filter.
+    int64_t record_count() const;
+    // 1 to record_count() on a record; record_count() + 1 at the end position.
+    int64_t record_number() const { return m_record_number; }
+    bool at_end() const;
+    // Set when a move backwards found no record before the current one.
+    bool at_beginning() const { return m_at_beginning; }
+    bool is_deleted() const;
+
+    // Moves. Each skips deleted records and records the filter rejects; finding none gives
+    // the end position, where every field reads blank, 0, an empty date or false.
+    void go_top();
+    void go_bottom();
+    // Forward by `count` records (backward for a negative count). Moving back past the first
+    // record stays on it and sets at_beginning(); moving on past the last gives the end
+    // position; moving back from the end position goes to the last record.
+    void skip(int64_t count = 1);
+    // Positions on record `number` as it stands (deleted or filtered, as dBASE does); a
+    // number outside 1 to record_count() gives the end position.
+    void go_to(int64_t number);
+    // From the top, the first record that meets the condition; false and the end position
+    // when none does.
+    bool locate(const Condition&);
+
+    // A filter that every move honours from now on; it does not move the record pointer.
+    void set_filter(Condition);
+    void clear_filter() { m_filter = nullptr; }
+    bool has_filter() const { return static_cast<bool>(m_filter); }
+
+    // Field values of the current record. An unknown field name reads as blank.
+    // Character: the stored text, padded with blanks to the field's width.
+    std::string text(std::string_view field) const;
+    // Numeric: the number stored; blank or unreadable contents give 0.
+    double number(std::string_view field) const;
+    // Date: stored YYYYMMDD; blank or invalid contents give an empty date.
+    Date date(std::string_view field) const;
+    // Logical: T, t, Y or y give true; anything else false.
+    bool logical(std::string_view field) const;
+    // The field's bytes as stored, whatever its type.
+    std::string raw(std::string_view field) const;
+
+    // Field writes on the current record. At the end position nothing is written and an
+    // invalid status is returned, as for an unknown field or a value of another type's field.
+    // Character: cut or padded with blanks to the width.
+    Status set_text(std::string_view field, std::string_view value);
+    // Numeric: rounded to the field's decimals (halves away from zero), right-aligned. A
+    // number too wide for its field is stored as asterisks, as dBASE does (it reads back as
+    // 0), and reported with an invalid status.
+    Status set_number(std::string_view field, double value);
+    // Date: an empty date is stored blank; an impossible one (month 13) is refused.
+    Status set_date(std::string_view field, const Date& value);
+    Status set_logical(std::string_view field, bool value);
+    // A value given as text, read by the field's type: C as it stands; N as a number (blank
+    // is 0); D as dd/mm/yyyy or YYYYMMDD (blank is empty); L as T/F, Y/N or .T./.F. (blank is
+    // false). Meant for building tables from text sources; unreadable text is refused.
+    Status set_from_text(std::string_view field, std::string_view value);
+    // Marks or unmarks the current record as deleted.
+    Status set_deleted(bool deleted);
+
+    // A blank record at the end, which becomes the current record (the filter is not
+    // consulted). In shared mode other processes may append at the same time.
+    Status append_blank();
+    // Removes every record. Only with exclusive use.
+    Status zap();
+    // Writes the header's date of last update after changes; the data is already in the file.
+    Status flush();
+
+    // Record locks. In exclusive mode they succeed at once and lock nothing. A record that
+    // another open holds gives a locked status.
+    Status lock_record();
+    Status lock_record(int64_t number);
+    void unlock_all();
+    bool holds_lock(int64_t number) const { return m_locks.contains(number); }
+
+    // Only open() makes tables; the key keeps the constructor to it.
+    class Key {
+        friend class Table;
+        Key() = default;
+    };
+    Table(Key, std::filesystem::path, OpenMode, int descriptor);
+
+private:
+    struct Block;
+
+    Status read_header();
+    int64_t clamp_count(int64_t count, int64_t file_size) const;
+    int64_t current_count() const;
+    void position(int64_t number);
+    void end_position(int64_t count);
+    // The first record from `from` on, going by `step`, that the moves may stop on and that
+    // meets `extra`; 0 when none does. Leaves the pointer on the last record looked at.
+    int64_t find_visible(int64_t from, int64_t step, int64_t count, const Condition* extra);
+    bool visible() const;
+    // Loads the current record into m_record; false at the end position or on a short read.
+    bool load() const;
+    const Field* find(std::string_view name) const;
+    std::string_view field_bytes(const Field&) const;
+    Status write_field(const Field&, std::string_view bytes);
+    Status write_at_record(int64_t offset_in_record, std::string_view bytes);
+    Status check_writable(std::string_view name, const Field**, std::optional<FieldType> type);
+    Status error(Status::Code, std::string_view what) const;
+
+    std::filesystem::path m_path;
+    OpenMode m_mode;
+    int m_descriptor { -1 };
+    std::vector<Field> m_fields;
+    int64_t m_header_length { 0 };
+    int64_t m_record_length { 0 };
+    // Exclusive use keeps the count; shared use reads it at every access.
+    mutable int64_t m_count { 0 };
+    int64_t m_record_number { 1 };
+    bool m_at_end { true };
+    bool m_at_beginning { false };
+    // Set during a move, so the filter reads one reading of each record.
+    bool m_holding_reading { false };
+    bool m_changed { false };
+    Condition m_filter;
+    std::set<int64_t> m_locks;
+
+    // The current record as last read, and the record it belongs to (0 for none).
+    mutable std::string m_record;
+    mutable int64_t m_loaded { 0 };
+    // Exclusive use reads records ahead in blocks.
+    mutable std::unique_ptr<Block> m_block;
+};
+
+}

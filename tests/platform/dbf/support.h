@@ -1,0 +1,116 @@
+#pragma once
+
+#include "platform/dbf/table.h"
+#include "platform/dbf/table_set.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace vok::dbf::testing {
+
+// A fresh folder per test, removed afterwards, so tests run in parallel.
+class TempFolder {
+public:
+    TempFolder()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "vok-dbf-XXXXXX").string();
+        if (::mkdtemp(pattern.data()))
+            m_path = pattern;
+    }
+    ~TempFolder()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_path, ignored);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    const std::filesystem::path& path() const { return m_path; }
+    std::filesystem::path operator/(std::string_view name) const { return m_path / name; }
+
+private:
+    std::filesystem::path m_path;
+};
+
+// Students-like layout with one field of every type.
+inline Schema sample_schema()
+{
+    return Schema { "ALUMNOS",
+        {
+            { "NOM", FieldType::Character, 20, 0 },
+            { "EDAD", FieldType::Numeric, 1, 0 },
+            { "ULT_TIEMPO", FieldType::Numeric, 5, 1 },
+            { "FEC_INICIO", FieldType::Date, 8, 0 },
+            { "ACTIVO", FieldType::Logical, 1, 0 },
+        } };
+}
+
+inline std::string pad(std::string_view text, size_t width)
+{
+    std::string padded(text);
+    padded.resize(width, ' ');
+    return padded;
+}
+
+inline std::string read_bytes(const std::filesystem::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return { std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>() };
+}
+
+inline void write_bytes(const std::filesystem::path& path, std::string_view bytes)
+{
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Runs `body` in a child process; its result becomes the exit code (0 for true).
+inline pid_t spawn(const std::function<bool()>& body)
+{
+    pid_t const child = ::fork();
+    if (child == 0)
+        ::_exit(body() ? 0 : 1);
+    return child;
+}
+
+inline bool child_succeeded(pid_t child)
+{
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child)
+        return false;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// A pipe that one process waits on until the other says it is ready.
+class Signal {
+public:
+    Signal() { m_ok = ::pipe(m_ends) == 0; }
+    ~Signal()
+    {
+        ::close(m_ends[0]);
+        ::close(m_ends[1]);
+    }
+    void raise() const
+    {
+        char const byte = 1;
+        [[maybe_unused]] auto written = ::write(m_ends[1], &byte, 1);
+    }
+    bool wait() const
+    {
+        char byte = 0;
+        return ::read(m_ends[0], &byte, 1) == 1;
+    }
+    bool ok() const { return m_ok; }
+
+private:
+    int m_ends[2] { -1, -1 };
+    bool m_ok { false };
+};
+
+}
