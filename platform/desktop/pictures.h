@@ -1,8 +1,8 @@
 #pragma once
 
 // Picture faces by number. An engine face k of language n is n * 100 + k; the launcher's
-// toolbar, lesson and panel bitmaps have fixed numbers. Only sizes live here: what a picture
-// shows is described in resources/, which a drawing backend reads.
+// toolbar, lesson and panel bitmaps have fixed numbers. The core needs only their sizes, taken
+// from the descriptions in resources/, which a drawing backend also reads.
 
 namespace vok {
 

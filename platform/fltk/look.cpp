@@ -1,0 +1,58 @@
+#include "platform/fltk/fltk_headers.h"
+
+#include "platform/fltk/look.h"
+
+#include <array>
+#include <cmath>
+#include <string>
+
+namespace vok {
+
+Fl_Color console_colour(int colour)
+{
+    static constexpr std::array<unsigned, 16> colours {
+        0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+        0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
+    };
+    const unsigned rgb = colours[static_cast<size_t>(colour & 15)];
+    return fl_rgb_color(static_cast<uchar>(rgb >> 16), static_cast<uchar>(rgb >> 8), static_cast<uchar>(rgb));
+}
+
+Fl_Color palette_colour(int colour)
+{
+    static constexpr std::array<unsigned, 16> colours {
+        0xFFFFFF, 0x000000, 0x0000FF, 0xFF0000, 0xFF00FF, 0x00FF00, 0x00FFFF, 0xFFFF00,
+        0x808080, 0x000080, 0x800000, 0x800080, 0x008000, 0x008080, 0x808000, 0xC0C0C0,
+    };
+    if (colour < 0 || colour > 15)
+        return fl_rgb_color(255, 255, 255); // -2, the label default, and anything unknown
+    const unsigned rgb = colours[static_cast<size_t>(colour)];
+    return fl_rgb_color(static_cast<uchar>(rgb >> 16), static_cast<uchar>(rgb >> 8), static_cast<uchar>(rgb));
+}
+
+FontChoice parse_font(std::string_view text)
+{
+    const auto dot = text.find('.');
+    if (dot == std::string_view::npos || dot == 0)
+        return {};
+    int points = 0;
+    for (char c : text.substr(0, dot)) {
+        if (c < '0' || c > '9')
+            return {};
+        points = points * 10 + (c - '0');
+        if (points > 200)
+            return {};
+    }
+    const std::string face(text.substr(dot + 1));
+    FontChoice choice;
+    choice.size = std::max(6, static_cast<int>(std::lround(points * 96.0 / 72.0)));
+    if (face.find("Courier") != std::string::npos)
+        choice.face = FL_COURIER;
+    else if (face.find("Times") != std::string::npos)
+        choice.face = FL_TIMES;
+    if (face.find("Bold") != std::string::npos)
+        choice.face += FL_BOLD;
+    return choice;
+}
+
+}

@@ -1,0 +1,121 @@
+#include "gui_harness.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+extern char** environ;
+
+namespace vok::testing {
+
+namespace {
+
+pid_t spawn(const std::vector<std::string>& arguments)
+{
+    std::vector<char*> argv;
+    for (const auto& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
+        return -1;
+    return pid;
+}
+
+// Binary PPM (P6, maxval 255), as ImageMagick writes it.
+bool read_ppm(const std::filesystem::path& path, int* width, int* height, std::vector<unsigned char>* rgb)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::string magic;
+    int maxval = 0;
+    file >> magic >> *width >> *height >> maxval;
+    if (!file || magic != "P6" || maxval != 255)
+        return false;
+    file.get();
+    rgb->resize(static_cast<size_t>(*width) * static_cast<size_t>(*height) * 3);
+    file.read(reinterpret_cast<char*>(rgb->data()), static_cast<std::streamsize>(rgb->size()));
+    return static_cast<bool>(file);
+}
+
+}
+
+std::filesystem::path artefact_folder()
+{
+    auto folder = std::filesystem::path(VOK_BINARY_DIR) / "artefacts" / "fltk";
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+void start_command(const std::vector<std::string>& arguments)
+{
+    const pid_t pid = spawn(arguments);
+    if (pid <= 0)
+        return;
+    // Reaped by a detached waiter, so no zombie stays behind.
+    std::thread([pid] {
+        int status = 0;
+        waitpid(pid, &status, 0);
+    }).detach();
+}
+
+int run_command(const std::vector<std::string>& arguments)
+{
+    const pid_t pid = spawn(arguments);
+    if (pid <= 0)
+        return -1;
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
+
+Screenshot Screenshot::capture(std::string_view name)
+{
+    Screenshot shot;
+    const auto folder = artefact_folder();
+    shot.m_path = folder / (std::string(name) + ".png");
+    const auto pixels = folder / (std::string(name) + ".ppm");
+    if (run_command({ "import", "-window", "root", shot.m_path.string() }) != 0)
+        return shot;
+    if (run_command({ "convert", shot.m_path.string(), pixels.string() }) != 0)
+        return shot;
+    if (!read_ppm(pixels, &shot.m_width, &shot.m_height, &shot.m_rgb))
+        shot.m_width = shot.m_height = 0;
+    std::filesystem::remove(pixels);
+    return shot;
+}
+
+Pixel Screenshot::at(int x, int y) const
+{
+    if (x < 0 || y < 0 || x >= m_width || y >= m_height)
+        return { -1, -1, -1 };
+    const size_t index = (static_cast<size_t>(y) * static_cast<size_t>(m_width) + static_cast<size_t>(x)) * 3;
+    return { m_rgb[index], m_rgb[index + 1], m_rgb[index + 2] };
+}
+
+std::optional<Size> expected_screen()
+{
+    const char* text = std::getenv("VOK_TEST_SCREEN");
+    if (!text)
+        return std::nullopt;
+    Size size;
+    char separator = 0;
+    std::istringstream stream(text);
+    stream >> size.width >> separator >> size.height;
+    if (!stream || separator != 'x')
+        return std::nullopt;
+    return size;
+}
+
+void settle(Desktop& desktop, int hundredths)
+{
+    for (int step = 0; step < hundredths; ++step)
+        desktop.wait(1);
+}
+
+}

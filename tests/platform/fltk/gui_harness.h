@@ -1,0 +1,53 @@
+#pragma once
+
+// Tools of the GUI tests under Xvfb: screenshots with ImageMagick, pixels, xdotool input.
+
+#include "platform/desktop/desktop.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vok::testing {
+
+struct Pixel {
+    int red { 0 };
+    int green { 0 };
+    int blue { 0 };
+    friend bool operator==(const Pixel&, const Pixel&) = default;
+};
+
+class Screenshot {
+public:
+    // The whole screen, saved as `name`.png among the build's test artefacts.
+    static Screenshot capture(std::string_view name);
+
+    bool valid() const { return m_width > 0; }
+    int width() const { return m_width; }
+    int height() const { return m_height; }
+    Pixel at(int x, int y) const;
+    const std::filesystem::path& path() const { return m_path; }
+
+private:
+    int m_width { 0 };
+    int m_height { 0 };
+    std::vector<unsigned char> m_rgb;
+    std::filesystem::path m_path;
+};
+
+// The folder of the test artefacts: build/artefacts/fltk.
+std::filesystem::path artefact_folder();
+
+// Starts a command without waiting (xdotool acts while the desktop waits).
+void start_command(const std::vector<std::string>& arguments);
+// Runs a command and gives its exit code.
+int run_command(const std::vector<std::string>& arguments);
+
+// The desktop size the test runs at, from VOK_TEST_SCREEN ("640x480"); nothing when unset.
+std::optional<Size> expected_screen();
+
+// Lets the desktop draw and settle: waits of 1/100 s for `hundredths`.
+void settle(Desktop&, int hundredths = 30);
+
+}
