@@ -1,18 +1,40 @@
-// vok-data SOURCE_DIR INSTALL_DIR: builds a ready install folder from the data sources.
+// vok-data [--complete] SOURCE_DIR INSTALL_DIR: builds a ready install folder from the data
+// sources. It checks the sources first and writes nothing when a constraint is broken. A
+// missing file or text is a warning, so a data set can be built while it is being written;
+// --complete makes it an error.
+#include "tools/builder.h"
+
 #include <cstdio>
-#include <filesystem>
+#include <string_view>
+#include <vector>
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: vok-data SOURCE_DIR INSTALL_DIR\n");
+    vok::data::CheckOptions options;
+    std::vector<std::string_view> paths;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument == "--complete")
+            options.complete = true;
+        else
+            paths.push_back(argument);
+    }
+    if (paths.size() != 2 || (!paths[0].empty() && paths[0].front() == '-')
+        || (!paths[1].empty() && paths[1].front() == '-')) {
+        std::fprintf(stderr, "usage: vok-data [--complete] SOURCE_DIR INSTALL_DIR\n");
         return 2;
     }
-    std::error_code error;
-    std::filesystem::create_directories(argv[2], error);
-    if (error) {
-        std::fprintf(stderr, "vok-data: cannot create %s: %s\n", argv[2], error.message().c_str());
+    const auto problems = vok::data::build_install_folder(paths[0], paths[1], options);
+    const std::string report = problems.text();
+    std::fputs(report.c_str(), stderr);
+    const int errors = problems.error_count();
+    const int warnings = static_cast<int>(problems.list().size()) - errors;
+    if (errors > 0) {
+        std::fprintf(stderr, "vok-data: %d error(s), %d warning(s); nothing was written to %s\n", errors,
+            warnings, argv[argc - 1]);
         return 1;
     }
+    if (warnings > 0)
+        std::fprintf(stderr, "vok-data: %d warning(s)\n", warnings);
     return 0;
 }

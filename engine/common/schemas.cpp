@@ -10,9 +10,18 @@ using dbf::Schema;
 
 namespace {
 
-FieldSpec text(std::string name, int width) { return { std::move(name), FieldType::Character, width, 0 }; }
-FieldSpec number(std::string name, int width, int decimals = 0) { return { std::move(name), FieldType::Numeric, width, decimals }; }
-FieldSpec date(std::string name) { return { std::move(name), FieldType::Date, 8, 0 }; }
+FieldSpec text(std::string name, int width)
+{
+    return { std::move(name), FieldType::Character, width, 0 };
+}
+FieldSpec number(std::string name, int width, int decimals = 0)
+{
+    return { std::move(name), FieldType::Numeric, width, decimals };
+}
+FieldSpec date(std::string name)
+{
+    return { std::move(name), FieldType::Date, 8, 0 };
+}
 
 // Speeds in words per minute: a fast reader on a short page can pass 9999, and a cut figure
 // would be stored as asterisks.
@@ -29,19 +38,11 @@ Schema ALUMNOS()
 {
     return { "ALUMNOS",
         {
-            text("NOM", name_width),
-            text("NOMBRE", description_width),
-            number("EDAD", 1), // preset 1 to 3
+            text("NOM", name_width), text("NOMBRE", description_width), number("EDAD", 1), // preset 1 to 3
             text("COL_LETRAS", 3), // colour codes, "GR+" the longest
-            text("COL_FONDO", 3),
-            text("COL_RESAL", 3),
-            text("ULT_CURSO", course_width),
-            text("ULT_LEC", lesson_width),
-            date("FEC_INICIO"),
-            number("EV_INICIAL", speed_width),
-            number("ULT_TIEMPO", tenths_width),
-            number("ULT_BLOQUE", block_width),
-            text("LETUSU", 10),
+            text("COL_FONDO", 3), text("COL_RESAL", 3), text("ULT_CURSO", course_width),
+            text("ULT_LEC", lesson_width), date("FEC_INICIO"), number("EV_INICIAL", speed_width),
+            number("ULT_TIEMPO", tenths_width), number("ULT_BLOQUE", block_width), text("LETUSU", 10),
             text("STATUS", 1), // " " active, "*" removed
         } };
 }

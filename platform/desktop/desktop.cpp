@@ -979,8 +979,36 @@ std::optional<Event> Desktop::translate(const RawInput& raw)
     }
 }
 
+// The window a control lies on (itself for a window); no_control for none.
+ControlId Desktop::window_of(ControlId id) const
+{
+    const ControlState* state = live(id);
+    while (state && !state->is_window())
+        state = live(state->parent);
+    return state ? state->id : no_control;
+}
+
+// Tab moves the focus to the next tab stop of the same window, in creation order, wrapping
+// round; false when that window has none, and the key goes on as any other.
+bool Desktop::focus_next_tab_stop()
+{
+    ControlId const window = m_focus == no_control ? m_app_window : window_of(m_focus);
+    std::vector<ControlId> stops;
+    for (const ControlState* state : m_model.controls()) {
+        if (state->tab_stop && state->enabled && m_model.is_shown(state->id) && window_of(state->id) == window)
+            stops.push_back(state->id);
+    }
+    if (stops.empty())
+        return false;
+    auto next = std::upper_bound(stops.begin(), stops.end(), m_focus);
+    set_focus(next == stops.end() ? stops.front() : *next);
+    return true;
+}
+
 std::optional<Event> Desktop::deliver_key(int code)
 {
+    if (code == key::tab && focus_next_tab_stop())
+        return {};
     ControlState* focus = live(m_focus);
     if (focus && focus->on_key)
         return Event { events::keyboard, code, 0, focus->id };

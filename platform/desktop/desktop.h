@@ -402,6 +402,8 @@ private:
     void update_geometry(const ControlState&);
     std::optional<Event> translate(const RawInput&);
     std::optional<Event> deliver_key(int code);
+    ControlId window_of(ControlId) const;
+    bool focus_next_tab_stop();
     bool edit_with_key(ControlState&, int code);
     void select_radio(ControlState&);
     void run_due_timer(std::int64_t now, bool* ran);

@@ -44,6 +44,33 @@ TEST(KeyDelivery, KeyOnFocusedButtonReachesOnlyItsHandler)
     EXPECT_EQ(f.desktop.wait(1).code, events::none);
 }
 
+TEST(KeyDelivery, TabMovesTheFocusAmongTabStopsOfTheWindow)
+{
+    Fixture f;
+    ControlId const first = f.desktop.create(ControlKind::Entry, no_control, { 10, 10, 100, 20 }, { .tab_stop = true });
+    f.desktop.create(ControlKind::Entry, no_control, { 10, 40, 100, 20 }); // no tab stop
+    ControlId const hidden = f.desktop.create(ControlKind::Entry, no_control, { 10, 70, 100, 20 }, { .visible = false, .tab_stop = true });
+    ControlId const last = f.desktop.create(ControlKind::FaceButton, no_control, { 10, 100, 0, 0 }, { .face = 102, .tab_stop = true });
+    // A wait goes on reading until an event or its time-out, so each step is checked after it.
+    f.script.then(steps::press(key::tab));
+    EXPECT_EQ(f.desktop.wait(1).code, events::none);
+    EXPECT_EQ(f.desktop.focused(), first);
+    f.script.then(steps::press(key::tab));
+    f.desktop.wait(1);
+    EXPECT_EQ(f.desktop.focused(), last); // the hidden one and the one without a stop are passed over
+    f.script.then(steps::press(key::tab));
+    f.desktop.wait(1);
+    EXPECT_EQ(f.desktop.focused(), first); // and round again
+    EXPECT_NE(f.desktop.focused(), hidden);
+}
+
+TEST(KeyDelivery, TabWithoutTabStopsReachesTheWait)
+{
+    Fixture f;
+    f.script.then(steps::press(key::tab));
+    EXPECT_EQ(f.desktop.wait().code, key::tab);
+}
+
 TEST(KeyDelivery, KeyWithWindowFocusedReachesTheWait)
 {
     Fixture f;

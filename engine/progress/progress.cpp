@@ -1,0 +1,92 @@
+#include "engine/progress/progress.h"
+
+#include "engine/common/time_of_day.h"
+#include "platform/base/text.h"
+
+#include <array>
+
+namespace engine {
+
+namespace {
+
+// The section code of each part slot, by lesson. Lesson 1 has no evaluation.
+constexpr std::array<std::array<std::string_view, 4>, 6> slot_codes { {
+    {},
+    { "EJ4", "EJ5", "PR3", "" },
+    { "EJ3", "EJ6", "PR2", "EV2" },
+    { "EJ3", "EJ6", "PR2", "EV2" },
+    { "EJ2", "EJ7", "PR1", "EV1" },
+    { "EJ2", "EJ8", "PR1", "EV1" },
+} };
+
+}
+
+int lesson_of(std::string_view lesson_name)
+{
+    for (char digit = '1'; digit <= '5'; ++digit) {
+        if (lesson_name.find(digit) != std::string_view::npos)
+            return digit - '0';
+    }
+    return 0;
+}
+
+int lesson_family(std::string_view name)
+{
+    using vok::contains;
+    if (contains(name, "1") || contains(name, "Cen"))
+        return 1;
+    if (contains(name, "2") || contains(name, "3") || contains(name, "Col"))
+        return 2;
+    if (contains(name, "4") || contains(name, "5") || contains(name, "g"))
+        return 3;
+    return 0;
+}
+
+int part_slot(int lesson, std::string_view section_code)
+{
+    if (lesson < 1 || lesson > 5)
+        return 0;
+    for (size_t slot = 0; slot < slot_codes[lesson].size(); ++slot) {
+        std::string_view const code = slot_codes[lesson][slot];
+        if (!code.empty() && vok::begins_with(section_code, code))
+            return static_cast<int>(slot) + 1;
+    }
+    return 0;
+}
+
+bool CHECA_ESTADO(Engine& engine)
+{
+    EngineState& state = engine.state;
+    state.EJ = {};
+    state.EJ_SEGS = {};
+    engine.tables.select(areas::log);
+    vok::dbf::Table* const log = engine.tables.current();
+    if (!log)
+        return true;
+
+    std::string last_section;
+    std::string last_lesson;
+    bool any = false;
+    for (log->go_top(); !log->at_end(); log->skip()) {
+        any = true;
+        std::string const section = log->text("PARTE");
+        std::string const lesson_name = log->text("LECCION");
+        last_section = section;
+        last_lesson = lesson_name;
+        // The initial evaluation counts in no part.
+        if (vok::begins_with(section, "EV0"))
+            continue;
+        int const lesson = lesson_of(lesson_name);
+        int const slot = part_slot(lesson, section);
+        if (slot == 0)
+            continue;
+        state.EJ[lesson][slot] += 1;
+        state.EJ_SEGS[lesson][slot] += vok::TIEMPO(log->text("HORA_INI"), log->text("HORA_FIN"));
+    }
+    // With no record the values are those of the end position: blank.
+    state.ULT_EJ = any ? last_section : log->text("PARTE");
+    state.ULT_LEC = any ? last_lesson : log->text("LECCION");
+    return true;
+}
+
+}

@@ -1,0 +1,35 @@
+#include "engine/shell/shell.h"
+
+#include "platform/base/program_exit.h"
+
+namespace engine {
+
+void end_run(Engine& engine, int code)
+{
+    engine.desktop.reset_console();
+    engine.tables.close_all();
+    vok::end_program(code);
+}
+
+void fatal_error(Engine& engine, std::string_view message)
+{
+    engine.desktop.message_box(message);
+    end_run(engine, 1);
+}
+
+std::string in_use_message(std::string_view table_name)
+{
+    return "** PROBLEMAS CON EL ARCHIVO DE " + std::string(table_name) + ". REPORTAR AL SUPERVISOR. **";
+}
+
+void open_table(Engine& engine, int area, std::string_view path, std::string_view alias, std::string_view display_name)
+{
+    auto const mode = engine.state.lRed ? vok::dbf::OpenMode::Shared : vok::dbf::OpenMode::Exclusive;
+    vok::Status const status = engine.tables.use(area, engine.files.resolve(path), alias, mode);
+    if (status.is_in_use())
+        fatal_error(engine, in_use_message(display_name));
+    if (!status.is_ok())
+        fatal_error(engine, status.message());
+}
+
+}

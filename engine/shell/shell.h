@@ -1,0 +1,78 @@
+#pragma once
+
+// The lesson engine's shell: start-up, the one-action dispatcher, the record buffers, the
+// record-lock routines and the one way a run ends.
+
+#include "engine/common/time_of_day.h"
+#include "engine/shell/engine_state.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// The later subsystems' entry points, as far as they have landed (engine/shell/subsystems.cpp).
+Hooks subsystem_hooks();
+
+// One engine run on a desktop: start-up, the action of the launch request file, the end.
+// Returns the program's exit code (0 after an action, 1 after a fatal error).
+int run(vok::Desktop&, const vok::Folders&, Hooks = subsystem_hooks());
+int run(Engine&);
+
+// Start-up in its order, then the dispatcher; never returns (ends through end_run).
+[[noreturn]] void MAIN(Engine&);
+// Runs the action of `action` (nothing for no code or an unknown one), then ends the run.
+[[noreturn]] void MENUDISPATCHER(Engine&, std::optional<int> action);
+
+// The end of every run: colour reset, console cleared, all tables closed, process ended.
+[[noreturn]] void end_run(Engine&, int code = 0);
+// A fatal error: the message in a box, then the end of the run.
+[[noreturn]] void fatal_error(Engine&, std::string_view message);
+// "** PROBLEMAS CON EL ARCHIVO DE <NAME>. REPORTAR AL SUPERVISOR. **"
+std::string in_use_message(std::string_view table_name);
+
+// Opens a table of the run in a work area (shared in network mode, else exclusive). A table
+// in use by another program gives the fixed in-use message naming `display_name`; a missing
+// or damaged file the message naming the file; both are fatal.
+void open_table(Engine&, int area, std::string_view path, std::string_view alias, std::string_view display_name);
+
+// ---- Start-up rules, each from a file's contents
+// "2" at the start gives language 2; anything else language 1.
+int language_from_choice(std::string_view contents);
+// Characters 6 to 8 of the launch request file, when they are three digits.
+std::optional<int> action_from_request(std::string_view contents);
+// Network mode: the network mode file exists and does not begin with "1".
+bool network_mode_from(const std::optional<std::string>& contents);
+// The current-student file read as the system does: line breaks as blanks, trailing blanks off.
+std::string normalised_student_name(std::string_view contents);
+// Makes the current student's record current in the students table and sets `UltAlumno`:
+// the active student the current-student file names (trimmed names equal), else the first
+// active student, else nobody (" ", end of table).
+void choose_current_student(Engine&);
+
+// ---- Record buffers
+// The current students-table record into the W2_ buffer (blank at the end of the table).
+bool ALUX_AW(Engine&);
+// The current lessons-table record into the W1_ buffer (blank beyond the last record).
+bool VOKX_AW(Engine&);
+// The W2_ buffer into the current students-table record, under that record's lock. A refused
+// lock (its message already shown) or a failed write gives false and writes nothing more.
+bool WA_ALUX(Engine&);
+
+// ---- Record locks (network mode; single-user mode locks nothing and succeeds at once)
+// The current record of the selected work area: 11 tries, a pause of up to one second after
+// each failed one (a key ends it early and is consumed), then message 395 and false.
+bool RLOQUEA(Engine&);
+// The lock before an append: as RLOQUEA, with message 396.
+bool FLOQUEA(Engine&);
+// Releases the selected work area's record locks.
+void UNLOQUEA(Engine&);
+
+// The time-of-day functions, shared with the launcher; TIM also of the run's clock.
+using vok::SEGUNDOS;
+using vok::TIEMPO;
+using vok::TIM;
+inline std::string TIM(Engine& engine) { return vok::TIM(engine.desktop.clock()); }
+
+}

@@ -1,0 +1,16 @@
+#include "engine/shell/shell.h"
+
+#include "engine/progress/progress.h"
+
+namespace engine {
+
+// The one place where the dispatcher and the start-up are joined to the later subsystems:
+// each fills its slots here when it lands. An empty slot does nothing.
+Hooks subsystem_hooks()
+{
+    Hooks hooks;
+    hooks.CHECA_ESTADO = CHECA_ESTADO;
+    return hooks;
+}
+
+}

@@ -1,0 +1,119 @@
+#include "engine/progress/progress.h"
+
+#include "support.h"
+
+namespace engine {
+namespace {
+
+using testing::oem;
+
+TEST(LessonOf, SmallestDigitOneToFive)
+{
+    struct Case {
+        std::string_view name;
+        int lesson;
+    } const cases[] = {
+        { "Lesson 4", 4 },
+        { "L5 then 2", 2 },
+        { "Lesson 9 and 0", 0 },
+        { "Centre own", 0 },
+        { "", 0 },
+    };
+    for (Case const& c : cases)
+        EXPECT_EQ(lesson_of(c.name), c.lesson) << c.name;
+}
+
+TEST(PartSlot, SectionCodesByLesson)
+{
+    struct Case {
+        int lesson;
+        std::string_view code;
+        int slot;
+    } const cases[] = {
+        { 1, "EJ4", 1 }, { 1, "EJ5", 2 }, { 1, "PR3", 3 }, { 1, "EV1", 0 }, { 1, "EJ2", 0 },
+        { 2, "EJ3", 1 }, { 2, "EJ6", 2 }, { 2, "PR2", 3 }, { 2, "EV2", 4 },
+        { 3, "EJ3", 1 }, { 3, "EJ6", 2 }, { 3, "PR2", 3 }, { 3, "EV2", 4 }, { 3, "EV1", 0 },
+        { 4, "EJ2", 1 }, { 4, "EJ7", 2 }, { 4, "PR1", 3 }, { 4, "EV1", 4 }, { 4, "EJ8", 0 },
+        { 5, "EJ2", 1 }, { 5, "EJ8", 2 }, { 5, "PR1", 3 }, { 5, "EV1", 4 },
+        // The record's code only has to begin with the slot's code.
+        { 5, "EV1x", 4 }, { 5, "EV", 0 }, { 5, "", 0 },
+        { 0, "EJ2", 0 }, { 6, "EJ2", 0 },
+    };
+    for (Case const& c : cases)
+        EXPECT_EQ(part_slot(c.lesson, c.code), c.slot) << c.lesson << " " << c.code;
+}
+
+class ChecaEstado : public testing::ProgressTest { };
+
+TEST_F(ChecaEstado, CountsEveryLessonAndSlotOfTheStudentOnly)
+{
+    std::string const l1 = oem("Lección 1"), l2 = oem("Lección 2"), l3 = oem("Lección 3"), l4 = oem("Lección 4"), l5 = oem("Lección 5");
+    add_log({
+        { "ANA", l1, "EJ4", "10:00:00", "10:05:00" },
+        { "ANA", l1, "EJ5", "10:05:00", "10:06:40" },
+        { "ANA", l1, "EJ5", "11:00:00", "11:00:10" },
+        { "ANA", l1, "PR3", "11:00:00", "11:01:00" },
+        { "ANA", l2, "EJ3" }, { "ANA", l2, "EJ6" }, { "ANA", l2, "PR2" }, { "ANA", l2, "EV2" },
+        // Across midnight: 120 seconds.
+        { "ANA", l3, "EJ3", "23:59:00", "00:01:00" },
+        { "ANA", l3, "EJ6" }, { "ANA", l3, "PR2" }, { "ANA", l3, "EV2" },
+        { "ANA", l4, "EJ2" }, { "ANA", l4, "EJ7" }, { "ANA", l4, "PR1" }, { "ANA", l4, "EV1" },
+        { "ANA", l5, "EJ2" }, { "ANA", l5, "EJ8" }, { "ANA", l5, "PR1" }, { "ANA", l5, "EV1" },
+        // Counted nowhere: the initial evaluation, even in a lesson with a digit; a code with
+        // no slot in its lesson; a lesson name without a digit.
+        { "ANA", l2, "EV0" },
+        { "ANA", l1, "EV1" },
+        { "ANA", oem("Centro libre"), "PR3" },
+        // A longer name that begins with the current one belongs to another student.
+        { "ANABEL", l1, "EJ4" },
+        { "ANABEL", l2, "EJ3" },
+    });
+    open_tables();
+    engine.state.ULT_EJ = "XX";
+
+    EXPECT_TRUE(CHECA_ESTADO(engine));
+
+    EngineState const& state = engine.state;
+    std::array<std::array<int, 5>, 6> const counters { {
+        { 0, 0, 0, 0, 0 },
+        { 0, 1, 2, 1, 0 },
+        { 0, 1, 1, 1, 1 },
+        { 0, 1, 1, 1, 1 },
+        { 0, 1, 1, 1, 1 },
+        { 0, 1, 1, 1, 1 },
+    } };
+    EXPECT_EQ(state.EJ, counters);
+    EXPECT_EQ(state.EJ_SEGS[1][1], 300);
+    EXPECT_EQ(state.EJ_SEGS[1][2], 110);
+    EXPECT_EQ(state.EJ_SEGS[1][3], 60);
+    EXPECT_EQ(state.EJ_SEGS[3][1], 120);
+    EXPECT_EQ(state.EJ_SEGS[2][1], 300);
+    EXPECT_EQ(state.EJ_SEGS[5][4], 300);
+    EXPECT_EQ(state.EJ_SEGS[1][4], 0);
+    // The student's last record, not ANABEL's.
+    EXPECT_EQ(vok::trim_right(state.ULT_EJ), "PR3");
+    EXPECT_EQ(vok::trim_right(state.ULT_LEC), oem("Centro libre"));
+    EXPECT_EQ(engine.tables.selected(), areas::log);
+    EXPECT_TRUE(log().at_end());
+}
+
+TEST_F(ChecaEstado, EmptyLogResetsTheLastRebuild)
+{
+    add_log({ { "ANABEL", oem("Lección 2"), "EJ3" } });
+    open_tables();
+    engine.state.EJ[2][1] = 7;
+    engine.state.EJ_SEGS[2][1] = 700;
+    engine.state.ULT_EJ = "EJ3";
+    engine.tables.select(areas::students);
+
+    EXPECT_TRUE(CHECA_ESTADO(engine));
+
+    EXPECT_EQ(engine.state.EJ[2][1], 0);
+    EXPECT_EQ(engine.state.EJ_SEGS[2][1], 0);
+    EXPECT_EQ(vok::trim(engine.state.ULT_EJ), "");
+    EXPECT_EQ(vok::trim(engine.state.ULT_LEC), "");
+    EXPECT_EQ(engine.tables.selected(), areas::log);
+}
+
+}
+}

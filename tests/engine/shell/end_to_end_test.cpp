@@ -1,0 +1,131 @@
+// The engine program run as a separate process, headless, against an install folder built
+// from the default data set.
+
+#include "platform/dbf/table.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class EngineProgram : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string pattern = (fs::temp_directory_path() / "vok-engine-XXXXXX").string();
+        ASSERT_TRUE(::mkdtemp(pattern.data()));
+        m_root = pattern;
+        install = m_root / "kolvam";
+        machine = m_root / "machine";
+        std::string const build = std::string("'") + VOK_DATA_TOOL + "' '" + VOK_SOURCE_DIR + "/data' '" + install.string()
+            + "' >/dev/null 2>&1";
+        ASSERT_EQ(std::system(build.c_str()), 0) << build;
+        fs::create_directories(machine);
+        // The launcher's start-up copy of the phrases table.
+        fs::copy_file(install / "FRAZAR.DBF", machine / "FRAZAR.DBF");
+        set_action("301");
+    }
+    void TearDown() override
+    {
+        std::error_code error;
+        fs::remove_all(m_root, error);
+    }
+
+    void write(const fs::path& file, const std::string& contents) { std::ofstream(file, std::ios::binary) << contents; }
+    void set_action(const std::string& code) { write(install / "CTL" / "SECUEN.CIA", "KOLVA" + code + "000"); }
+
+    // Runs the engine; its exit code, and what it wrote to standard error in `errors`.
+    int run_engine()
+    {
+        fs::path const error_file = m_root / "errors.txt";
+        std::string const command = "env -u VOK_OPERATOR VOK_DESKTOP=headless VOK_INSTALL_DIR='" + install.string()
+            + "' VOK_MACHINE_DIR='" + machine.string() + "' '" + VOK_ENGINE_PROGRAM + "' 101 2>'" + error_file.string() + "'";
+        int const status = std::system(command.c_str());
+        std::ifstream file(error_file, std::ios::binary);
+        std::stringstream contents;
+        contents << file.rdbuf();
+        errors = contents.str();
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    std::unique_ptr<vok::dbf::Table> hold(const fs::path& file, vok::dbf::OpenMode mode)
+    {
+        std::unique_ptr<vok::dbf::Table> table;
+        vok::Status const status = vok::dbf::Table::open(file, mode, &table);
+        EXPECT_TRUE(status.is_ok()) << status.message();
+        return table;
+    }
+
+    fs::path install;
+    fs::path machine;
+    std::string errors;
+
+private:
+    fs::path m_root;
+};
+
+const char* const students_in_use = "** PROBLEMAS CON EL ARCHIVO DE ALUMNOS. REPORTAR AL SUPERVISOR. **";
+
+TEST_F(EngineProgram, UnknownActionEndsWithEveryTableClosed)
+{
+    for (const char* code : { "301", "999" }) {
+        set_action(code);
+        EXPECT_EQ(run_engine(), 0) << errors;
+        EXPECT_EQ(errors, "") << code;
+    }
+    for (const fs::path& table : { install / "ALUMNOS.DBF", install / "BITACORA.DBF", install / "len" / "VOKIONES1.DBF", machine / "FRAZAR.DBF" })
+        EXPECT_TRUE(hold(table, vok::dbf::OpenMode::Exclusive)) << table;
+}
+
+TEST_F(EngineProgram, MissingTranslationFileIsErrorOne)
+{
+    fs::remove(install / "len" / "traduc1.tx");
+    EXPECT_EQ(run_engine(), 1);
+    EXPECT_NE(errors.find("** ERROR 1 **"), std::string::npos) << errors;
+    // English is read from its own file.
+    write(machine / "lengua.tx", "2");
+    EXPECT_EQ(run_engine(), 0) << errors;
+}
+
+TEST_F(EngineProgram, StudentsTableHeldByAnotherProgram)
+{
+    auto holder = hold(install / "ALUMNOS.DBF", vok::dbf::OpenMode::Exclusive);
+    ASSERT_TRUE(holder);
+    EXPECT_EQ(run_engine(), 1);
+    EXPECT_NE(errors.find(students_in_use), std::string::npos) << errors;
+    // Network mode opens shared, which an exclusive holder refuses too.
+    write(install / "red.tx", "0");
+    EXPECT_EQ(run_engine(), 1);
+    EXPECT_NE(errors.find(students_in_use), std::string::npos) << errors;
+}
+
+TEST_F(EngineProgram, NetworkModeFileSwitchesToSharedTables)
+{
+    // Another program reads the students table: only a shared open can go with it.
+    auto reader = hold(install / "ALUMNOS.DBF", vok::dbf::OpenMode::Shared);
+    ASSERT_TRUE(reader);
+    struct Case {
+        std::optional<std::string> red;
+        int exit_code;
+    };
+    const Case cases[] = { { std::nullopt, 1 }, { "0", 0 }, { "", 0 }, { "1", 1 }, { "1\r\n", 1 } };
+    for (const auto& c : cases) {
+        std::error_code error;
+        fs::remove(install / "red.tx", error);
+        if (c.red)
+            write(install / "red.tx", *c.red);
+        EXPECT_EQ(run_engine(), c.exit_code) << c.red.value_or("(no file)") << ": " << errors;
+    }
+}
+
+}
