@@ -6,8 +6,7 @@
 // state and the hooks through which the dispatcher and the start-up reach later subsystems.
 //
 // Lesson-run variables (phase, `DEFI_ROWS`, `secci`, `nNini`) and screen variables (the
-// registration and presets dialog controls, `COLOR1`, `COLOR2`) belong to the code that owns
-// them, not here.
+// registration and presets dialog controls) belong to the code that owns them, not here.
 
 #include "engine/common/translations.h"
 #include "platform/base/files.h"

@@ -1,6 +1,7 @@
 #include "engine/shell/shell.h"
 
 #include "engine/progress/progress.h"
+#include "engine/text/chooser.h"
 
 namespace engine {
 
@@ -10,6 +11,7 @@ Hooks subsystem_hooks()
 {
     Hooks hooks;
     hooks.CHECA_ESTADO = CHECA_ESTADO;
+    install_text_hooks(hooks);
     return hooks;
 }
 

@@ -1,0 +1,66 @@
+// Laying out a book as text rows: 1, 2, 4 and 8 MB of text at block widths 20 and 40, single
+// and paired. The time per byte should stay flat (linear growth); "rows" reports the output.
+
+#include "engine/text/rows.h"
+
+#include <benchmark/benchmark.h>
+#include <string>
+
+namespace {
+
+// A book of `bytes` characters: sentences of words of 2 to 11 letters, some accented (OEM),
+// lines of about 70 characters within paragraphs of 8 lines, paragraphs apart by a blank line.
+std::string book(std::size_t bytes)
+{
+    std::string text;
+    text.reserve(bytes + 128);
+    unsigned seed = 12345;
+    int line_length = 0;
+    int lines = 0;
+    while (text.size() < bytes) {
+        seed = seed * 1103515245u + 12345u;
+        int const length = 2 + static_cast<int>((seed >> 16) % 10);
+        for (int i = 0; i < length; ++i)
+            text += (i == 1 && (seed & 7) == 0) ? '\xA2' : static_cast<char>('a' + (seed >> (i % 16)) % 26);
+        line_length += length + 1;
+        if (line_length < 70) {
+            text += ' ';
+            continue;
+        }
+        line_length = 0;
+        text += ++lines % 8 == 0 ? "\r\n\r\n" : "\r\n";
+    }
+    return text;
+}
+
+void BM_LayOut(benchmark::State& state)
+{
+    auto const megabytes = static_cast<std::size_t>(state.range(0));
+    int const width = static_cast<int>(state.range(1));
+    bool const paired = state.range(2) != 0;
+    std::string const text = book(megabytes << 20);
+    std::size_t rows = 0;
+    for (auto _ : state) {
+        std::string laid_out = engine::lay_out_text(text, width, paired);
+        rows = laid_out.size() / engine::row_length;
+        benchmark::DoNotOptimize(laid_out);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+    state.counters["rows"] = static_cast<double>(rows);
+    state.SetComplexityN(static_cast<std::int64_t>(text.size()));
+}
+
+void layouts(benchmark::internal::Benchmark* benchmark)
+{
+    benchmark->ArgNames({ "MB", "width", "paired" });
+    for (int width : { 20, 40 })
+        for (int paired : { 0, 1 })
+            for (int megabytes : { 1, 2, 4, 8 })
+                benchmark->Args({ megabytes, width, paired });
+}
+
+BENCHMARK(BM_LayOut)->Apply(layouts)->Unit(benchmark::kMillisecond);
+
+}
+
+BENCHMARK_MAIN();

@@ -1,0 +1,145 @@
+#include "engine/text/chooser.h"
+
+#include "engine/text/rows.h"
+#include "kit_fixture.h"
+
+#include <gmock/gmock.h>
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+namespace {
+
+class Chooser : public kit_test::KitTest {
+protected:
+    Chooser()
+    {
+        state.aTa.set(450, "\xA8" "Con qu\x82 texto quieres practicar?");
+        state.aTa.set(451, "Texto copiado");
+        state.aTa.set(452, "Archivo de texto");
+        state.aTa.set(453, "Cancelar");
+        state.aTa.set(454, "No hay texto copiado.");
+        state.aTa.set(455, "El archivo no sirve.");
+        state.aTa.set(456, "No se pudo guardar el texto.");
+    }
+
+    // The operator's clicks after the question shows.
+    void choose(const std::string& caption, std::vector<vok::Step> then = {})
+    {
+        vok::ScriptOperator script;
+        script.then(vok::steps::wait_for_caption(state.aTa[450])).then(vok::steps::click_caption(caption));
+        for (auto& step : then)
+            script.then(std::move(step));
+        run_operator(std::move(script));
+    }
+};
+
+TEST_F(Chooser, ClipboardTextIsSavedInAnsiAndChosen)
+{
+    run_operator(vok::ScriptOperator()
+                     // The desktop hands the clipboard over in OEM: ó 0xA2, í 0xA1.
+                     .then(vok::steps::set_clipboard("Un texto con acci\xA2n.\nSegunda l\xA1nea."))
+                     .then(vok::steps::click_caption("Texto copiado")));
+    std::string const path = engine::ELIGE_TEXTO(engine);
+    EXPECT_EQ(path, "c:\\practica.txt");
+    ASSERT_TRUE(files.files.contains("c:\\practica.txt"));
+    // ó and í in CP1252, lines ended by CR LF.
+    EXPECT_EQ(files.files["c:\\practica.txt"], "Un texto con acci\xF3n.\r\nSegunda l\xEDnea.");
+    // The choice screen is gone.
+    EXPECT_EQ(desktop.controls().visible_with_caption("Cancelar"), nullptr);
+    // And it reads back as the text.
+    EXPECT_EQ(engine::TITULO(engine, path), "practica.txt");
+    EXPECT_EQ(engine::CUENTA_PAL(engine::RDATAESP(engine, "", path, 30, false, false)), 6);
+}
+
+TEST_F(Chooser, EmptyClipboardChoosesNothing)
+{
+    choose("Texto copiado", { vok::steps::answer_box() });
+    EXPECT_EQ(engine::ELIGE_TEXTO(engine), "");
+    EXPECT_THAT(desktop.boxes(), ElementsAre("No hay texto copiado."));
+    EXPECT_FALSE(files.files.contains("c:\\practica.txt"));
+}
+
+TEST_F(Chooser, ClipboardTextThatCannotBeSavedIsToldAndNotChosen)
+{
+    files.failing_writes["c:\\practica.txt"] = true;
+    run_operator(vok::ScriptOperator()
+                     .then(vok::steps::set_clipboard("Texto"))
+                     .then(vok::steps::click_caption("Texto copiado"))
+                     .then(vok::steps::answer_box()));
+    EXPECT_EQ(engine::ELIGE_TEXTO(engine), "");
+    ASSERT_EQ(desktop.boxes().size(), 1u);
+    EXPECT_THAT(desktop.boxes()[0], ::testing::HasSubstr("practica.txt"));
+}
+
+TEST_F(Chooser, ChosenFileIsThePath)
+{
+    files.files["/home/ana/libro.txt"] = "Hab\xED" "a una vez.";
+    choose("Archivo de texto", { vok::steps::answer_file("/home/ana/libro.txt") });
+    EXPECT_EQ(engine::ELIGE_TEXTO(engine), "/home/ana/libro.txt");
+    EXPECT_THAT(desktop.boxes(), IsEmpty());
+    EXPECT_TRUE(desktop.transcript().contains("*.txt"));
+}
+
+TEST_F(Chooser, EmptyOrMissingFileIsToldAndNotChosen)
+{
+    files.files["/home/ana/vacio.txt"] = " \r\n";
+    for (std::string file : { "/home/ana/vacio.txt", "/home/ana/no_existe.txt" }) {
+        choose("Archivo de texto", { vok::steps::answer_file(file), vok::steps::answer_box() });
+        EXPECT_EQ(engine::ELIGE_TEXTO(engine), "") << file;
+    }
+    ASSERT_EQ(desktop.boxes().size(), 2u);
+    EXPECT_EQ(desktop.boxes()[0], "El archivo no sirve.");
+    EXPECT_THAT(desktop.boxes()[1], ::testing::HasSubstr("no_existe.txt"));
+}
+
+TEST_F(Chooser, CancelChoosesNothing)
+{
+    struct Case {
+        const char* name;
+        std::vector<vok::Step> steps;
+    };
+    std::vector<Case> cases;
+    cases.push_back({ "cancel button", { vok::steps::click_caption("Cancelar") } });
+    cases.push_back({ "Esc", { vok::steps::press(vok::key::escape) } });
+    cases.push_back({ "window closed", { vok::steps::close() } });
+    cases.push_back({ "file dialog cancelled",
+        { vok::steps::click_caption("Archivo de texto"), vok::steps::answer_file(std::nullopt) } });
+    for (Case& c : cases) {
+        vok::ScriptOperator script;
+        script.then(vok::steps::wait_for_caption(state.aTa[450]));
+        for (auto& step : c.steps)
+            script.then(std::move(step));
+        run_operator(std::move(script));
+        EXPECT_EQ(engine::ELIGE_TEXTO(engine), "") << c.name;
+        EXPECT_EQ(desktop.controls().visible_with_caption(state.aTa[450]), nullptr) << c.name;
+    }
+    EXPECT_THAT(desktop.boxes(), IsEmpty());
+}
+
+TEST_F(Chooser, OwnEvaluationTextIsReflowedIntoTheMachineFolder)
+{
+    state.W2_ULT_BLY = 20;
+    files.files["\\kolvam\\len\\evapro1.tx"] = "Los faros y sus guardianes\r\nde antes.\r\n\r\nFin del texto.";
+    engine::write_reflowed_copy(engine);
+    ASSERT_TRUE(files.files.contains("c:\\texpae.tx"));
+    std::string const copy = files.files["c:\\texpae.tx"];
+    EXPECT_THAT(kit_test::trimmed_rows(copy), ElementsAre("Los faros y sus", "guardianes de antes.", "", "Fin del texto."));
+
+    // Without the text nothing is written.
+    files.files.clear();
+    engine::write_reflowed_copy(engine);
+    EXPECT_FALSE(files.files.contains("c:\\texpae.tx"));
+}
+
+TEST_F(Chooser, HooksReachTheChooser)
+{
+    engine::Hooks hooks;
+    engine::install_text_hooks(hooks);
+    ASSERT_TRUE(hooks.choose_practice_text);
+    ASSERT_TRUE(hooks.write_reflowed_copy);
+    run_operator(vok::ScriptOperator().then(vok::steps::click_caption("Cancelar")));
+    EXPECT_EQ(hooks.choose_practice_text(engine), "");
+}
+
+}
