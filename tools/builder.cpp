@@ -1,6 +1,7 @@
 #include "tools/builder.h"
 
 #include "platform/base/files.h"
+#include "platform/dbf/format.h"
 #include "platform/dbf/table.h"
 #include "tools/data_set.h"
 
@@ -21,10 +22,37 @@ Status make_folder(const fs::path& folder)
     return Status::ok();
 }
 
+bool same_fields(const dbf::Schema& left, const dbf::Schema& right)
+{
+    if (left.fields.size() != right.fields.size())
+        return false;
+    for (size_t f = 0; f < left.fields.size(); ++f) {
+        const auto& a = left.fields[f];
+        const auto& b = right.fields[f];
+        if (!dbf::names_equal(a.name, b.name) || a.type != b.type || a.width != b.width || a.decimals != b.decimals)
+            return false;
+    }
+    return true;
+}
+
+// A table shipped empty is where the programs keep their records (students, the log): one that
+// already exists with the same fields holds the users' work and stays as it is.
+bool keeps_users_records(const SourceTable& source, const fs::path& path)
+{
+    if (!source.records.empty())
+        return false;
+    std::unique_ptr<dbf::Table> existing;
+    if (!dbf::Table::open(path, dbf::OpenMode::Shared, &existing).is_ok())
+        return false;
+    return same_fields(existing->schema(), source.schema);
+}
+
 Status write_table(const SourceTable& source, const fs::path& path)
 {
     if (auto status = make_folder(path.parent_path()); !status.is_ok())
         return status;
+    if (keeps_users_records(source, path))
+        return Status::ok();
     if (auto status = dbf::create_table(path, source.schema); !status.is_ok())
         return status;
     std::unique_ptr<dbf::Table> table;

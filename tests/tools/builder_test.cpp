@@ -28,6 +28,26 @@ protected:
     TemporaryFolder m_install;
 };
 
+TEST_F(Builder, RebuildKeepsTheStudentsAndTheLogButRenewsTheCourseTables)
+{
+    build(Fixture {});
+    for (const char* name : { "ALUMNOS.DBF", "BITACORA.DBF", "len/VOKIONES1.DBF" }) {
+        std::unique_ptr<dbf::Table> table;
+        ASSERT_TRUE(dbf::Table::open(install() / name, dbf::OpenMode::Exclusive, &table).is_ok()) << name;
+        ASSERT_TRUE(table->append_blank().is_ok());
+        ASSERT_TRUE(table->flush().is_ok());
+    }
+    build(Fixture {});
+    auto count = [&](const char* name) {
+        std::unique_ptr<dbf::Table> table;
+        EXPECT_TRUE(dbf::Table::open(install() / name, dbf::OpenMode::Shared, &table).is_ok()) << name;
+        return table ? table->record_count() : -1;
+    };
+    EXPECT_EQ(count("ALUMNOS.DBF"), 1);
+    EXPECT_EQ(count("BITACORA.DBF"), 1);
+    EXPECT_EQ(count("len/VOKIONES1.DBF"), 13);
+}
+
 TEST_F(Builder, EveryTableReadsBackThroughTheTableLayerAndDbfdump)
 {
     build(Fixture {});
