@@ -67,15 +67,19 @@ vok::Status write_buffer(Table& students, const EngineState& state)
         { "ULT_TIEMPO", state.W2_ULT_TIY },
         { "ULT_BLOQUE", state.W2_ULT_BLY },
     };
-    for (const auto& [field, value] : texts) {
-        if (auto status = students.set_text(field, *value); !status.is_ok())
-            return status;
-    }
-    for (const auto& [field, value] : numbers) {
-        if (auto status = students.set_number(field, value); !status.is_ok())
-            return status;
-    }
-    return students.set_date("FEC_INICIO", state.W2_FEC_INY);
+    // Every field is written even when one is refused (a number too wide for its field), so
+    // one odd value loses no other; the first failure is reported.
+    vok::Status first_failure;
+    auto note = [&first_failure](vok::Status status) {
+        if (first_failure.is_ok() && !status.is_ok())
+            first_failure = std::move(status);
+    };
+    for (const auto& [field, value] : texts)
+        note(students.set_text(field, *value));
+    for (const auto& [field, value] : numbers)
+        note(students.set_number(field, value));
+    note(students.set_date("FEC_INICIO", state.W2_FEC_INY));
+    return first_failure;
 }
 
 }

@@ -57,7 +57,8 @@ bool ALUX_AW(Engine&);
 // The current lessons-table record into the W1_ buffer (blank beyond the last record).
 bool VOKX_AW(Engine&);
 // The W2_ buffer into the current students-table record, under that record's lock. A refused
-// lock (its message already shown) or a failed write gives false and writes nothing more.
+// lock (its message already shown) gives false and writes nothing; a field that cannot take
+// its value gives false and a message, the other fields being written all the same.
 bool WA_ALUX(Engine&);
 
 // ---- Record locks (network mode; single-user mode locks nothing and succeeds at once)

@@ -1,5 +1,6 @@
 #include "engine/shell/shell.h"
 
+#include "platform/base/lines.h"
 #include "platform/base/program_exit.h"
 
 #include <algorithm>
@@ -31,16 +32,7 @@ bool network_mode_from(const std::optional<std::string>& contents)
 
 std::string normalised_student_name(std::string_view contents)
 {
-    std::string name;
-    for (std::size_t index = 0; index < contents.size(); ++index) {
-        if (contents[index] == '\r' && index + 1 < contents.size() && contents[index + 1] == '\n') {
-            name += ' ';
-            ++index;
-            continue;
-        }
-        name += contents[index];
-    }
-    return std::string(vok::trim_right(name));
+    return std::string(vok::trim_right(vok::breaks_to_blanks(contents)));
 }
 
 namespace {

@@ -104,6 +104,26 @@ TEST_F(Records, BuffersAreBlankAtTheEndOfTheTables)
     EXPECT_EQ(students().record_count(), 1);
 }
 
+TEST_F(Records, ValueTooWideForItsFieldLosesNoOtherField)
+{
+    install.add_student({ .NOM = "ANA", .EV_INICIAL = 250, .ULT_TIEMPO = 9, .ULT_BLOQUE = 24 });
+    open(false);
+    students().go_top();
+    engine::ALUX_AW(engine);
+    engine::EngineState& state = engine.state;
+    // An absurd evaluation speed that EV_INICIAL cannot hold, with the fields written after it.
+    state.W2_EV_INIY = 12345678;
+    state.W2_ULT_TIY = 7;
+    state.W2_ULT_BLY = 30;
+    state.W2_FEC_INY = { 3, 4, 2025 };
+    EXPECT_FALSE(engine::WA_ALUX(engine));
+    ASSERT_EQ(desktop->boxes().size(), 1u);
+    EXPECT_NE(desktop->boxes()[0].find("EV_INICIAL"), std::string::npos) << desktop->boxes()[0];
+    EXPECT_EQ(students().number("ULT_TIEMPO"), 7);
+    EXPECT_EQ(students().number("ULT_BLOQUE"), 30);
+    EXPECT_EQ(students().date("FEC_INICIO"), (vok::Date { 3, 4, 2025 }));
+}
+
 TEST_F(Records, RefusedLockWritesNothing)
 {
     install.add_student({ .NOM = "ANA", .ULT_TIEMPO = 9 });

@@ -40,6 +40,10 @@ TEST(StartupRules, NetworkModeFileAndStudentFile)
     EXPECT_EQ(engine::normalised_student_name("ANA\r\nMAR"), "ANA MAR");
     EXPECT_EQ(engine::normalised_student_name("@ANA"), "@ANA");
     EXPECT_EQ(engine::normalised_student_name("   \r\n"), "");
+    // A file written with other line ends still names its student.
+    EXPECT_EQ(engine::normalised_student_name("ANA\n"), "ANA");
+    EXPECT_EQ(engine::normalised_student_name("ANA\r"), "ANA");
+    EXPECT_EQ(engine::normalised_student_name("ANA\nMAR\n"), "ANA MAR");
 }
 
 // One in-process engine run against the install folder; `observe` sees the engine at dispatch.
@@ -146,6 +150,7 @@ TEST_F(EngineRun, CurrentStudentIsLookedUpByExactName)
         { "ANA", "ANA", "ANA", { "EJ5", "PR3" } },
         { "ANA                 ", "ANA", "ANA", { "EJ5", "PR3" } },
         { "PEDRO\r\n", "PEDRO", "PEDRO", { "EJ2" } },
+        { "PEDRO\n", "PEDRO", "PEDRO", { "EJ2" } },
         // Nobody or a removed student named: the first active student.
         { std::nullopt, "ANABEL", "ANABEL              ", { "EJ4" } },
         { "AN", "ANABEL", "ANABEL              ", { "EJ4" } },
