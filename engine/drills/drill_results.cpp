@@ -1,6 +1,7 @@
 #include "engine/drills/drill_results.h"
 
 #include "engine/progress/feedback.h"
+#include "engine/progress/study_log.h"
 #include "engine/shell/shell.h"
 #include "engine/text/callbacks.h"
 #include "platform/base/text.h"
@@ -100,15 +101,14 @@ std::string evaluate_span_run(EngineState& state, const SpanRunCounts& counts)
     return message;
 }
 
-double block_speed(double period, double width) { return vok::divide(60, period) * (width / 5); }
-
 PaceUpdate update_best_pace(Engine& engine, double best_period, double best_width, double preset_width, double preset_period)
 {
     const vok::dbf::Table* students = engine.tables.alias(aliases::students);
     if (!students || students->at_end())
         return PaceUpdate::Unchanged;
-    double const stored = block_speed(students->number("ULT_TIEMPO") / 10, students->number("ULT_BLOQUE"));
-    if (!(block_speed(best_period, best_width) > stored))
+    // The pace rule is the study log's, on periods in tenths.
+    double const stored = block_speed(students->number("ULT_TIEMPO"), students->number("ULT_BLOQUE"));
+    if (!(block_speed(best_period * 10, best_width) > stored))
         return PaceUpdate::Unchanged;
 
     double const width = std::max(preset_width, best_width);

@@ -25,10 +25,6 @@ struct SpanRunCounts {
 // `lRepite` when it advises a repetition; never clears it.
 std::string evaluate_span_run(EngineState&, const SpanRunCounts&);
 
-// The pace of a period (seconds) and a block width: (60 / period) x (width / 5) words per
-// minute; 0 when either is 0.
-double block_speed(double period, double width);
-
 enum class PaceUpdate { Unchanged, Stored, Refused };
 
 // The best-pace update: when the pace of `best_period` (seconds) and `best_width` beats the

@@ -1,5 +1,6 @@
 #include "engine/shell/shell.h"
 
+#include "engine/lesson/lesson.h"
 #include "engine/progress/progress.h"
 #include "engine/text/chooser.h"
 
@@ -12,6 +13,7 @@ Hooks subsystem_hooks()
     Hooks hooks;
     hooks.CHECA_ESTADO = CHECA_ESTADO;
     install_text_hooks(hooks);
+    hooks.LERAP = [](Engine& engine, int record) { return LERAP(engine, record, section_steps(), section_runners()); };
     return hooks;
 }
 
