@@ -284,6 +284,9 @@ int row_count(std::string_view rows)
 
 std::string text_row(std::string_view rows, int n)
 {
+    // SUBSTR takes a position before the first as the first: row 0 is no row, not row 1.
+    if (n < 1)
+        return std::string(row_length, ' ');
     std::string row = vok::SUBSTR(rows, (n - 1) * row_length + 1, row_text_length);
     row.resize(row_length, ' ');
     return row;

@@ -43,7 +43,8 @@ int block_width(double width);
 
 // The rows of a laid-out text, empty rows included.
 int row_count(std::string_view rows);
-// Row n (from 1): its 100 characters and two blanks; a row beyond the last is 102 blanks.
+// Row n (from 1): its 100 characters and two blanks; a row before the first or beyond the last
+// is 102 blanks.
 std::string text_row(std::string_view rows, int n);
 
 // CUENTA_PAL(text): the number of words, a word being a run of characters other than blank,

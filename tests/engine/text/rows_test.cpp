@@ -79,6 +79,8 @@ TEST(LayoutRows, FetchingRowsGivesTheirTextAndTwoBlanks)
     EXPECT_EQ(engine::text_row(rows, 3), "dos" + std::string(99, ' '));
     EXPECT_EQ(engine::text_row(rows, 2), std::string(102, ' '));
     EXPECT_EQ(engine::text_row(rows, 4), std::string(102, ' '));
+    EXPECT_EQ(engine::text_row(rows, 0), std::string(102, ' '));
+    EXPECT_EQ(engine::text_row(rows, -1), std::string(102, ' '));
 }
 
 class ReadingText : public kit_test::KitTest { };
