@@ -3,6 +3,7 @@
 #include "engine/common/schemas.h"
 #include "platform/base/codepage.h"
 #include "platform/base/files.h"
+#include "platform/base/lines.h"
 #include "platform/base/text.h"
 #include "platform/dbf/format.h"
 #include "tools/csv.h"
@@ -182,20 +183,6 @@ void load_table(const std::string& path, std::string_view contents, DataSet& set
     set.add_table(std::move(table));
 }
 
-}
-
-std::string with_crlf(std::string_view text)
-{
-    std::string result;
-    result.reserve(text.size() + text.size() / 32);
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-            continue;
-        if (text[i] == '\n')
-            result += '\r';
-        result += text[i];
-    }
-    return result;
 }
 
 std::string SourceText::installed() const

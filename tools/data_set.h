@@ -93,7 +93,4 @@ std::string install_relative(std::string_view system_path);
 // is no control character other than the line end; reports each bad one with its line.
 void check_characters(std::string_view utf8, std::string_view path, Problems&);
 
-// Source text as the installed text: CR LF read as LF, then every LF written as CR LF.
-std::string with_crlf(std::string_view text);
-
 }

@@ -107,7 +107,7 @@ void DrillCall::start_panel()
 {
     using Kind = vok::ControlKind;
     desktop.hide_cursor();
-    desktop.set_colour(COLOR1);
+    desktop.set_colour(state.COLOR1);
     desktop.clear();
     desktop.set_cursor(0, 0);
     state.APARECE = true;

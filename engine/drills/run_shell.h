@@ -82,8 +82,6 @@ public:
     double NDO { 300 };      // the run length in seconds
     std::string HR_INICIO;   // time of day at the run's start, HH:MM:SS
     double CRONO_INI { 0 };  // run clock at the run's start, seconds
-    std::string COLOR1;      // the student's letters on the student's background
-    std::string COLOR2;      // the student's highlight on the student's background
     int LINEAS_PAG { 20 };   // rows of a page: the console's rows less 7
     int nEvent { 0 };        // the code of the event a timed wait read last; 0 none
 

@@ -62,8 +62,8 @@ void SpanDrill::set_up(DrillCall& call)
     state.CRT = "C";
     state.UltTextoSel = " ";
     state.UltPalabraSel = 0;
-    call.COLOR1 = state.COLOR1 = student_colour(state);
-    call.COLOR2 = state.COLOR2 = student_highlight(state);
+    state.COLOR1 = student_colour(state);
+    state.COLOR2 = student_highlight(state);
     state.CARACTERES = state.W1_BLOQUEY;
     state.EXPO = state.W1_EXPOSIY / 10;
     state.TIEMPO = state.*m_family.preset_period / 10;
@@ -86,7 +86,7 @@ void SpanDrill::begin_run(DrillCall& call)
     // The side counters were zeroed by the last run's evaluation; all else starts afresh.
     m_run = SpanRun();
     m_run.nCaraAnt = m_family.CARA_ini;
-    call.desktop.set_colour(call.COLOR1);
+    call.desktop.set_colour(call.state.COLOR1);
 }
 
 void SpanDrill::end_run(DrillCall& call) { write_status(call); }
@@ -175,7 +175,7 @@ void SpanDrill::block_cycle(DrillCall& call, int row, const std::function<int(in
     if (state.EXPO > 0)
         call.timed_wait(state.EXPO, answer);
     drop_after_change();
-    desktop.set_colour(call.COLOR1);
+    desktop.set_colour(call.state.COLOR1);
     if (m_show)
         desktop.write(row, place, std::string(static_cast<std::size_t>(std::max(0, width + m_family.erase_margin)), ' '));
     call.timed_wait([&state] { return state.TIEMPO - state.EXPO; }, answer);

@@ -3,6 +3,7 @@
 #include "engine/shell/engine_state.h"
 #include "engine/text/rows.h"
 #include "platform/base/codepage.h"
+#include "platform/base/lines.h"
 #include "platform/base/text.h"
 
 #include <optional>
@@ -25,23 +26,6 @@ constexpr int not_saved = 456;
 enum class Choice { None, Clipboard, File, Cancel };
 
 // Line ends as every file we write has them.
-std::string with_crlf(std::string_view text)
-{
-    std::string out;
-    out.reserve(text.size() + text.size() / 32);
-    for (size_t i = 0; i < text.size(); ++i) {
-        char const c = text[i];
-        if (c == '\r' || c == '\n') {
-            out += "\r\n";
-            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-                ++i;
-            continue;
-        }
-        out += c;
-    }
-    return out;
-}
-
 bool is_blank_text(std::string_view text) { return text.find_first_not_of(" \t\r\n") == std::string_view::npos; }
 
 std::string with_message(std::string_view text, const vok::Status& status)
@@ -102,7 +86,7 @@ std::string from_clipboard(Engine& engine)
         return {};
     }
     std::string const path = engine.state.cDirAct + "practica.txt";
-    vok::Status const status = engine.files.write_file(path, vok::oem_to_ansi(with_crlf(*text)));
+    vok::Status const status = engine.files.write_file(path, vok::oem_to_ansi(vok::with_crlf(*text)));
     if (!status.is_ok()) {
         desktop.message_box(with_message(aTa[texts::not_saved], status));
         return {};

@@ -29,4 +29,7 @@ std::vector<std::string> wrapped_lines(std::string_view text, int width);
 // Every CR LF, CR or LF replaced by one blank.
 std::string breaks_to_blanks(std::string_view text);
 
+// Every CR LF, lone CR or lone LF written as CR LF, the line end of every file we write.
+std::string with_crlf(std::string_view text);
+
 }

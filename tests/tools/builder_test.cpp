@@ -2,6 +2,7 @@
 
 #include "engine/common/schemas.h"
 #include "platform/base/codepage.h"
+#include "platform/base/lines.h"
 #include "platform/dbf/table.h"
 #include "tools/builder.h"
 #include "tools/data_set.h"

@@ -70,7 +70,7 @@ public:
         slots.push_back("set_up");
         EngineState& state = call.state;
         state.CRT = "C";
-        call.COLOR1 = "W+/B";
+        call.state.COLOR1 = "W+/B";
         state.TIEMPO = 1.0;
         state.EXPO = 0.5;
         call.PALABRAS = 0;

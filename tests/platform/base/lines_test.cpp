@@ -74,5 +74,12 @@ TEST(Breaks, BecomeOneBlankEach)
     EXPECT_EQ(breaks_to_blanks("sin saltos"), "sin saltos");
 }
 
+TEST(Breaks, AreWrittenAsCrLf)
+{
+    EXPECT_EQ(with_crlf("uno\r\ndos\ntres\rcuatro\n"), "uno\r\ndos\r\ntres\r\ncuatro\r\n");
+    EXPECT_EQ(with_crlf("\n\r"), "\r\n\r\n"); // LF then a lone CR: two line ends
+    EXPECT_EQ(with_crlf("sin saltos"), "sin saltos");
+}
+
 }
 }
