@@ -1,4 +1,3 @@
-// Lesson interface: complete
 #pragma once
 
 // The lesson run: LERAP walks the sections of one lesson in four phases; for each section it

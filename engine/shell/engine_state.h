@@ -1,4 +1,3 @@
-// State: complete
 #pragma once
 
 // The engine-wide variables of one engine run, created by the start-up with their start

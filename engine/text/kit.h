@@ -1,4 +1,3 @@
-// Kit: complete
 #pragma once
 
 // The lesson-screen kit: text rows and word rules, timed presenters, button and key

@@ -1,8 +1,3 @@
-// Interface: complete
-// Changes: all additive. ControlProps members got `{}` initializers (designated initializers
-// compile without warnings); protected `mutable_control`; control_changed also reports
-// "popup"/"popdown" around a modal pop-up menu. A spinner keeps the digits being typed in
-// ControlState::text (cleared when it gets the focus).
 #pragma once
 
 // The desktop every screen of both programs talks to: windows, the character-cell console,
