@@ -233,8 +233,8 @@ void section_intro(LessonRun&, const Section&);
 std::string text_information(LessonRun&, const Section&, std::string_view text_file, std::string_view title_file);
 // The screen of its own (greyed Skip face, panel, Enter, advice 275 for practices or 281 for
 // tests, the choice wait); its answer is not read. The files by section: practices
-// W1_TEXTOY; tests of own-text lessons cArc, other tests W1_TEXTO_Y under the title of
-// W1_TEXTOY.
+// W1_TEXTOY; tests the text they read (section_text: the chosen text, else W1_TEXTO_Y),
+// titled with that same text.
 void show_text_information(LessonRun&, const Section&);
 void show_text_information(LessonRun&, const Section&, std::string_view text_file, std::string_view title_file);
 

@@ -1,4 +1,5 @@
 #include "engine/lesson/lesson.h"
+#include "engine/lesson/steps.h"
 
 #include "engine/drills/run_shell.h"
 #include "engine/text/kit.h"
@@ -54,7 +55,9 @@ bool ends_choice(int code)
 }
 
 // The choice wait of the intro and text information screens: Enter, t, T, r or R end it;
-// s and n (either case) set ZXC and go on. Every event is passed on, the last one too.
+// s and n (either case) set ZXC and go on. Every event is passed on, the last one too. A key
+// typed on a focused button comes as the button's keyboard event; the wait reads its key code
+// all the same, so Enter ends the wait wherever the focus is.
 void choice_wait(LessonRun& run)
 {
     vok::Desktop& desktop = run.engine.desktop;
@@ -63,7 +66,7 @@ void choice_wait(LessonRun& run)
     int code = 0;
     while (!ends_choice(code)) {
         vok::Event const event = desktop.wait();
-        code = event.code;
+        code = event.code == vok::events::keyboard ? static_cast<int>(event.mp1) : event.code;
         if (code == 's' || code == 'S')
             state.ZXC = "S";
         if (code == 'n' || code == 'N')
@@ -210,10 +213,11 @@ std::string text_information(LessonRun& run, const Section& section, std::string
 void show_text_information(LessonRun& run, const Section& section)
 {
     EngineState const& state = run.state;
+    // A test is titled, counted and measured on the one text it reads (the chosen text, or
+    // the lesson's evaluation text).
     if (section.kind == SectionKind::Evaluation) {
-        if (has_own_text_marker(state, section.LECCION))
-            return show_text_information(run, section, state.cArc, state.cArc);
-        return show_text_information(run, section, state.W1_TEXTO_Y, state.W1_TEXTOY);
+        std::string const text = section_text(state, section);
+        return show_text_information(run, section, text, text);
     }
     show_text_information(run, section, state.W1_TEXTOY, state.W1_TEXTOY);
 }

@@ -25,8 +25,8 @@ protected:
     }
     fs::path install() const { return m_install.path() / "kolvam"; }
 
-    TemporaryFolder m_source;
-    TemporaryFolder m_install;
+    TemporaryFolder m_source { "vok-data" };
+    TemporaryFolder m_install { "vok-data" };
 };
 
 TEST_F(Builder, RebuildKeepsTheStudentsAndTheLogButRenewsTheCourseTables)

@@ -22,7 +22,7 @@ const fs::path source = fs::path(VOK_SOURCE_DIR) / "data";
 
 TEST(Data, BuildsWithoutABrokenRule)
 {
-    TemporaryFolder folder;
+    TemporaryFolder folder { "vok-data" };
     const Problems problems = build_install_folder(source, folder.path(), CheckOptions {});
     ASSERT_FALSE(problems.has_errors()) << problems.text();
 
@@ -43,7 +43,7 @@ TEST(Data, IsComplete)
 {
     if (!VOK_DATA_COMPLETE)
         GTEST_SKIP() << "the content of data/ is still being written (build option VOK_DATA_COMPLETE)";
-    TemporaryFolder folder;
+    TemporaryFolder folder { "vok-data" };
     const Problems problems = build_install_folder(source, folder.path(), CheckOptions { true });
     EXPECT_FALSE(problems.has_errors()) << problems.text();
 }
@@ -57,7 +57,7 @@ TEST(Data, PresetsAreTheFactoryLines)
 
 TEST(Data, SharedTablesOpenAndHoldTheirShippedRecords)
 {
-    TemporaryFolder folder;
+    TemporaryFolder folder { "vok-data" };
     const Problems problems = build_install_folder(source, folder.path(), CheckOptions {});
     ASSERT_FALSE(problems.has_errors()) << problems.text();
     struct Shipped {

@@ -4,34 +4,15 @@
 #include "tools/checks.h"
 #include "tools/data_set.h"
 
-#include <atomic>
 #include <cstdio>
 #include <fstream>
-#include <random>
 #include <sstream>
 #include <stdexcept>
 #include <sys/wait.h>
-#include <unistd.h>
 
 namespace vok::data::testing {
 
 namespace fs = std::filesystem;
-
-TemporaryFolder::TemporaryFolder()
-{
-    static std::atomic<int> counter { 0 };
-    std::random_device random;
-    m_path = fs::temp_directory_path()
-        / ("vok-data-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-"
-            + std::to_string(random()));
-    fs::create_directories(m_path);
-}
-
-TemporaryFolder::~TemporaryFolder()
-{
-    std::error_code error;
-    fs::remove_all(m_path, error);
-}
 
 namespace {
 
@@ -261,7 +242,7 @@ void Fixture::write(const fs::path& folder) const
 
 Problems check_fixture(const Fixture& fixture, bool complete)
 {
-    TemporaryFolder folder;
+    TemporaryFolder folder { "vok-data" };
     fixture.write(folder.path());
     Problems problems;
     const DataSet set = DataSet::load(folder.path(), problems);

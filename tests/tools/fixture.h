@@ -3,6 +3,7 @@
 // A small data set that meets every rule of the data builder, written into a temporary
 // folder; a test breaks one thing and looks for the problem named.
 
+#include "support/temporary_folder.h"
 #include "tools/problems.h"
 
 #include <filesystem>
@@ -11,19 +12,7 @@
 
 namespace vok::data::testing {
 
-// A folder of its own, removed at the end.
-class TemporaryFolder {
-public:
-    TemporaryFolder();
-    ~TemporaryFolder();
-    TemporaryFolder(const TemporaryFolder&) = delete;
-    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-
-    const std::filesystem::path& path() const { return m_path; }
-
-private:
-    std::filesystem::path m_path;
-};
+using test_support::TemporaryFolder;
 
 class Fixture {
 public:

@@ -8,38 +8,16 @@
 #include "engine/drills/run_shell.h"
 #include "platform/dbf/table.h"
 #include "platform/headless/headless.h"
+#include "support/temporary_folder.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace engine::testing {
-
-class TempFolder {
-public:
-    TempFolder()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vok-drills-XXXXXX").string();
-        if (::mkdtemp(pattern.data()))
-            m_path = pattern;
-    }
-    ~TempFolder()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_path, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::filesystem::path& path() const { return m_path; }
-
-private:
-    std::filesystem::path m_path;
-};
 
 inline std::string marker(int index) { return "[" + std::to_string(index) + "]"; }
 
@@ -198,7 +176,7 @@ protected:
 
     double seconds() { return static_cast<double>(desktop.virtual_clock().now()) / 100.0; }
 
-    TempFolder folder;
+    test_support::TemporaryFolder folder { "vok-drills" };
     vok::HeadlessDesktop desktop;
     vok::MemoryFileSystem files;
     Engine engine;

@@ -7,10 +7,12 @@
 #include "engine/shell/shell.h"
 #include "platform/base/codepage.h"
 #include "platform/base/files.h"
+#include "support/install_folder.h"
+#include "support/lesson_run.h"
+#include "support/temporary_folder.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 
@@ -25,45 +27,19 @@ protected:
     void SetUp() override
     {
         ASSERT_FALSE(folder.path().empty());
-        folders.install = folder.path() / "kolvam";
-        folders.machine = folder.path() / "machine";
-        std::string const build = std::string("'") + VOK_DATA_TOOL + "' '" + VOK_SOURCE_DIR + "/data' '"
-            + folders.install.string() + "' >/dev/null 2>&1";
-        ASSERT_EQ(std::system(build.c_str()), 0) << build;
-        fs::create_directories(folders.machine);
-        fs::copy_file(folders.install / "FRAZAR.DBF", folders.machine / "FRAZAR.DBF");
-        write(folders.machine / "UltAlumno.tx", "ANA");
+        folders = test_support::folders_below(folder.path());
+        ASSERT_TRUE(test_support::build_install_folder(folders));
+        ASSERT_TRUE(test_support::add_lesson_student(folders));
         write(folders.install / "CTL" / "SECUEN.CIA", "KOLVA204000");
-        std::unique_ptr<vok::dbf::Table> students = open("ALUMNOS.DBF");
-        ASSERT_TRUE(students);
-        ASSERT_TRUE(students->append_blank().is_ok());
-        for (auto const& [field, value] : { std::pair { "NOM", "ANA" }, { "STATUS", " " }, { "COL_LETRAS", "W+" },
-                 { "COL_FONDO", "B" }, { "COL_RESAL", "GR+" }, { "ULT_CURSO", "Curso completo" } })
-            ASSERT_TRUE(students->set_text(field, value).is_ok());
-        for (auto const& [field, value] : { std::pair { "EDAD", 2.0 }, { "EV_INICIAL", 180.0 }, { "ULT_TIEMPO", 9.0 },
-                 { "ULT_BLOQUE", 20.0 } })
-            ASSERT_TRUE(students->set_number(field, value).is_ok());
     }
 
     static void write(const fs::path& file, const std::string& contents) { std::ofstream(file, std::ios::binary) << contents; }
 
-    std::unique_ptr<vok::dbf::Table> open(const std::string& table) const
-    {
-        std::unique_ptr<vok::dbf::Table> opened;
-        vok::Status const status = vok::dbf::Table::open(folders.install / table, vok::dbf::OpenMode::Exclusive, &opened);
-        EXPECT_TRUE(status.is_ok()) << status.message();
-        return opened;
-    }
+    std::unique_ptr<vok::dbf::Table> open(const std::string& table) const { return test_support::open_table(folders.install / table); }
 
-    static vok::HeadlessOptions options()
-    {
-        vok::HeadlessOptions options;
-        options.start_date = { 5, 3, 2024 };
-        options.start_time = 15 * 360000;
-        return options;
-    }
+    static vok::HeadlessOptions options() { return test_support::lesson_run_options(); }
 
-    TempFolder folder;
+    test_support::TemporaryFolder folder { "vok-span" };
     vok::Folders folders;
 };
 

@@ -13,14 +13,17 @@
 #include "platform/base/text.h"
 #include "platform/dbf/table.h"
 #include "platform/headless/headless.h"
+#include "support/install_folder.h"
+#include "support/lesson_run.h"
+#include "support/temporary_folder.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -57,7 +60,7 @@ struct LogRecord {
     std::string section;
 };
 
-class LessonRunTest : public ::testing::Test {
+class LessonRunTest : public ::testing::Test, public test_support::LessonFolders {
 protected:
     void SetUp() override
     {
@@ -72,84 +75,20 @@ protected:
         seen.clear();
         boxes_in_run.clear();
         m_choices.clear();
-        std::string pattern = (fs::temp_directory_path() / "vok-lesson-XXXXXX").string();
-        ASSERT_TRUE(::mkdtemp(pattern.data()));
-        m_root = pattern;
-        folders.install = m_root / "kolvam";
-        folders.machine = m_root / "machine";
-        std::string const build = std::string("'") + VOK_DATA_TOOL + "' '" + VOK_SOURCE_DIR + "/data' '"
-            + folders.install.string() + "' >/dev/null 2>&1";
-        ASSERT_EQ(std::system(build.c_str()), 0) << build;
-        fs::create_directories(folders.machine);
-        fs::copy_file(folders.install / "FRAZAR.DBF", folders.machine / "FRAZAR.DBF");
-        write(folders.machine / "UltAlumno.tx", "ANA");
-        append(folders.install / "ALUMNOS.DBF", [](vok::dbf::Table& table) {
-            table.set_text("NOM", "ANA");
-            table.set_text("STATUS", " ");
-            table.set_number("EDAD", 2);
-            table.set_number("EV_INICIAL", 180);
-            table.set_number("ULT_TIEMPO", 9);
-            table.set_number("ULT_BLOQUE", 20);
-            table.set_text("COL_LETRAS", "W+");
-            table.set_text("COL_FONDO", "B");
-            table.set_text("COL_RESAL", "GR+");
-            table.set_text("ULT_CURSO", "Curso completo");
-        });
+        m_root.emplace("vok-lesson");
+        folders = test_support::folders_below(m_root->path());
+        ASSERT_TRUE(test_support::build_install_folder(folders));
+        ASSERT_TRUE(test_support::add_lesson_student(folders));
         texts = load_texts();
         install_operator();
     }
 
-    void TearDown() override
-    {
-        std::error_code error;
-        fs::remove_all(m_root, error);
-    }
+    void TearDown() override { m_root.reset(); }
 
     // ---- Data
-    static void write(const fs::path& file, const std::string& contents) { std::ofstream(file, std::ios::binary) << contents; }
-
-    static void append(const fs::path& file, const std::function<void(vok::dbf::Table&)>& fill)
-    {
-        std::unique_ptr<vok::dbf::Table> table = open(file);
-        ASSERT_TRUE(table);
-        ASSERT_TRUE(table->append_blank().is_ok());
-        fill(*table);
-    }
-
-    static std::unique_ptr<vok::dbf::Table> open(const fs::path& file)
-    {
-        std::unique_ptr<vok::dbf::Table> table;
-        vok::Status const status = vok::dbf::Table::open(file, vok::dbf::OpenMode::Exclusive, &table);
-        EXPECT_TRUE(status.is_ok()) << status.message();
-        return table;
-    }
-
-    // The sections table replaced by these rows (lesson, section; UTF-8).
-    void set_sections(const std::vector<std::pair<std::string, std::string>>& rows) const
-    {
-        fs::path const file = folders.install / "len" / "AYUDAS1.DBF";
-        ASSERT_TRUE(open(file)->zap().is_ok());
-        for (const auto& [lesson, section] : rows) {
-            append(file, [&](vok::dbf::Table& table) {
-                table.set_text("LECCION", oem(lesson));
-                table.set_text("SECCION", section);
-            });
-        }
-    }
-
-    // Fields of a lessons-table record (UTF-8 texts).
-    void set_lesson(int record, const std::map<std::string, std::string>& fields) const
-    {
-        std::unique_ptr<vok::dbf::Table> table = open(folders.install / "len" / "VOKIONES1.DBF");
-        ASSERT_TRUE(table);
-        table->go_to(record);
-        for (const auto& [field, value] : fields)
-            ASSERT_TRUE(table->set_text(field, oem(value)).is_ok());
-    }
-
     void add_log(const std::string& lesson, const std::string& section) const
     {
-        append(folders.install / "BITACORA.DBF", [&](vok::dbf::Table& table) {
+        test_support::append_record(folders.install / "BITACORA.DBF", [&](vok::dbf::Table& table) {
             table.set_text("ALUMNO", "ANA");
             table.set_text("LECCION", oem(lesson));
             table.set_text("PARTE", section);
@@ -256,13 +195,7 @@ protected:
         install_operator();
     }
 
-    static vok::HeadlessOptions options()
-    {
-        vok::HeadlessOptions options;
-        options.start_date = { 5, 3, 2024 };
-        options.start_time = 15 * 360000;
-        return options;
-    }
+    static vok::HeadlessOptions options() { return test_support::lesson_run_options(); }
 
     vok::Translations load_texts() const
     {
@@ -272,7 +205,6 @@ protected:
         return loaded;
     }
 
-    vok::Folders folders;
     vok::HeadlessDesktop& desktop() { return *m_desktop; }
     const vok::HeadlessDesktop& desktop() const { return *m_desktop; }
     vok::Translations texts;
@@ -295,28 +227,11 @@ protected:
         return result;
     }
 
-    void install_operator()
-    {
-        desktop().set_operator([this](const vok::ScreenView& view) {
-            if (view.message_box)
-                return vok::Action::answer();
-            const vok::ControlState* enter = view.controls.visible_with_face(vok::language_face(1, 8));
-            const vok::ControlState* skip = view.controls.visible_with_face(vok::language_face(1, 9));
-            if (enter && skip) {
-                char const choice = m_choices.empty() ? '+' : m_choices.front();
-                if (!m_choices.empty())
-                    m_choices.erase(0, 1);
-                return vok::Action::click(choice == '-' ? skip->id : enter->id);
-            }
-            if (enter)
-                return vok::Action::click(enter->id);
-            return vok::Action::nothing();
-        });
-    }
+    void install_operator() { desktop().set_operator(test_support::intro_operator(m_choices)); }
 
 private:
     std::unique_ptr<vok::HeadlessDesktop> m_desktop;
-    fs::path m_root;
+    std::optional<test_support::TemporaryFolder> m_root;
     std::string m_choices;
 };
 

@@ -6,12 +6,10 @@
 #include "platform/base/codepage.h"
 #include "platform/base/text.h"
 #include "platform/headless/headless.h"
+#include "support/shipped_texts.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-
-#include <fstream>
-#include <iterator>
 
 namespace {
 
@@ -21,19 +19,6 @@ using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
 std::string oem(std::string_view utf8) { return vok::utf8_to_oem(utf8); }
-
-vok::Translations shipped_texts()
-{
-    std::ifstream file(std::string(VOK_SOURCE_DIR) + "/data/len/traduc1.tx", std::ios::binary);
-    std::string const source { std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>() };
-    std::string with_crlf;
-    for (char const c : source) {
-        if (c == '\n')
-            with_crlf += '\r';
-        with_crlf += c;
-    }
-    return vok::Translations::parse(vok::utf8_to_oem(with_crlf), vok::language_letter(1));
-}
 
 Section section(std::string_view code, std::string_view lesson = "Lecci\xc3\xb3n 4")
 {
@@ -67,7 +52,7 @@ protected:
         , run(engine, 4, {}, {})
     {
         desktop.open_console_window("vok");
-        state.aTa = shipped_texts();
+        state.aTa = test_support::shipped_texts(1);
         state.TAMAN = desktop.screen_class();
         state.W1_LECCIOY = vok::pad_right(oem("Lecci\xc3\xb3n 4"), 15);
         state.W1_CURSOY = oem("Curso completo");
@@ -362,19 +347,22 @@ TEST_F(ScreenTest, TextInformationScreenEndsOnEnterOnly)
     EXPECT_EQ(desktop.controls().controls().size(), before);
 }
 
-TEST_F(ScreenTest, CourseTestCountsItsEvaluationTextUnderTheReadingTextsTitle)
+TEST_F(ScreenTest, CourseTestCountsAndTitlesItsEvaluationText)
 {
     state.W1_TEXTOY = "\\kolvam\\len\\lectura.txt";
     state.W1_TEXTO_Y = "\\kolvam\\len\\evaluacion.txt";
     files.files["\\kolvam\\len\\evaluacion.txt"] = words(30);
     act({ click(8) });
     engine::show_text_information(run, section("EV2"));
-    EXPECT_THAT(shown_panel, HasSubstr("\r\nUna lectura de prueba\r\n"));
+    EXPECT_THAT(shown_panel, HasSubstr("\r\nevaluacion.txt\r\n"));
+    EXPECT_THAT(shown_panel, ::testing::Not(HasSubstr("Una lectura de prueba")));
     EXPECT_THAT(shown_panel, HasSubstr(state.aTa[273] + "   30"));
     EXPECT_EQ(engine::row_count(state.TodoEsp), 30);
 
     // An own-text test shows the chosen file in all three places.
-    state.cArc = "\\kolvam\\len\\evaluacion.txt";
+    state.W1_LECCIOY = vok::pad_right(oem("Eval. P\xc3\xa1g libre"), 15);
+    state.W1_TEXTO_Y = "\\kolvam\\len\\lectura.txt";
+    state.cArc = state.UltTextoSel = "\\kolvam\\len\\evaluacion.txt";
     act({ key(13) });
     engine::show_text_information(run, section("EV1", "Eval. P\xc3\xa1g libre"));
     EXPECT_THAT(shown_panel, HasSubstr("\r\nevaluacion.txt\r\n"));

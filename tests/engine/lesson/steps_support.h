@@ -13,11 +13,13 @@
 #include "platform/base/text.h"
 #include "platform/dbf/table.h"
 #include "platform/headless/headless.h"
+#include "support/install_folder.h"
+#include "support/lesson_run.h"
+#include "support/temporary_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -92,14 +94,9 @@ struct LogRecord {
 };
 
 // One lesson-run scenario: its own install folder, desktop and stand-ins.
-class Scenario {
+class Scenario : public test_support::LessonFolders {
 public:
     Scenario() { set_up(); }
-    ~Scenario()
-    {
-        std::error_code error;
-        fs::remove_all(m_root, error);
-    }
     Scenario(const Scenario&) = delete;
     Scenario& operator=(const Scenario&) = delete;
 
@@ -108,29 +105,9 @@ public:
 
     void set_up()
     {
-        std::string pattern = (fs::temp_directory_path() / "vok-steps-XXXXXX").string();
-        ASSERT_TRUE(::mkdtemp(pattern.data()));
-        m_root = pattern;
-        folders.install = m_root / "kolvam";
-        folders.machine = m_root / "machine";
-        std::string const build = std::string("'") + VOK_DATA_TOOL + "' '" + VOK_SOURCE_DIR + "/data' '"
-            + folders.install.string() + "' >/dev/null 2>&1";
-        ASSERT_EQ(std::system(build.c_str()), 0) << build;
-        fs::create_directories(folders.machine);
-        fs::copy_file(folders.install / "FRAZAR.DBF", folders.machine / "FRAZAR.DBF");
-        write(folders.machine / "UltAlumno.tx", "ANA");
-        append(folders.install / "ALUMNOS.DBF", [](vok::dbf::Table& table) {
-            table.set_text("NOM", "ANA");
-            table.set_text("STATUS", " ");
-            table.set_number("EDAD", 2);
-            table.set_number("EV_INICIAL", 180);
-            table.set_number("ULT_TIEMPO", 9);
-            table.set_number("ULT_BLOQUE", 20);
-            table.set_text("COL_LETRAS", "W+");
-            table.set_text("COL_FONDO", "B");
-            table.set_text("COL_RESAL", "GR+");
-            table.set_text("ULT_CURSO", oem("Curso completo"));
-        });
+        folders = test_support::folders_below(m_root.path());
+        ASSERT_TRUE(test_support::build_install_folder(folders));
+        ASSERT_TRUE(test_support::add_lesson_student(folders));
         vok::RealFileSystem files { folders };
         ASSERT_TRUE(vok::load_translations(files, 1, &texts).is_ok());
         install_operator();
@@ -138,52 +115,11 @@ public:
     }
 
     // ---- Data
-    static void write(const fs::path& file, const std::string& contents) { std::ofstream(file, std::ios::binary) << contents; }
-
-    static std::unique_ptr<vok::dbf::Table> open(const fs::path& file)
-    {
-        std::unique_ptr<vok::dbf::Table> table;
-        vok::Status const status = vok::dbf::Table::open(file, vok::dbf::OpenMode::Exclusive, &table);
-        EXPECT_TRUE(status.is_ok()) << status.message();
-        return table;
-    }
-
-    static void append(const fs::path& file, const std::function<void(vok::dbf::Table&)>& fill)
-    {
-        std::unique_ptr<vok::dbf::Table> table = open(file);
-        ASSERT_TRUE(table);
-        ASSERT_TRUE(table->append_blank().is_ok());
-        fill(*table);
-    }
-
-    // The sections table replaced by these rows (lesson, section; UTF-8).
-    void set_sections(const std::vector<std::pair<std::string, std::string>>& rows) const
-    {
-        fs::path const file = folders.install / "len" / "AYUDAS1.DBF";
-        ASSERT_TRUE(open(file)->zap().is_ok());
-        for (const auto& [lesson, section] : rows) {
-            append(file, [&](vok::dbf::Table& table) {
-                table.set_text("LECCION", oem(lesson));
-                table.set_text("SECCION", section);
-            });
-        }
-    }
-
-    // Text fields of a lessons-table record (UTF-8).
-    void set_lesson(int record, const std::map<std::string, std::string>& fields) const
-    {
-        std::unique_ptr<vok::dbf::Table> table = open(folders.install / "len" / "VOKIONES1.DBF");
-        ASSERT_TRUE(table);
-        table->go_to(record);
-        for (const auto& [field, value] : fields)
-            ASSERT_TRUE(table->set_text(field, oem(value)).is_ok());
-    }
-
     // An earlier log record of the student (lesson name in UTF-8).
     void add_log(const std::string& lesson, const std::string& section, double lapso_fin = 10,
         std::string start = "10:00:00", std::string end = "10:05:00") const
     {
-        append(folders.install / "BITACORA.DBF", [&](vok::dbf::Table& table) {
+        test_support::append_record(folders.install / "BITACORA.DBF", [&](vok::dbf::Table& table) {
             table.set_text("ALUMNO", "ANA");
             table.set_text("LECCION", oem(lesson));
             table.set_text("PARTE", section);
@@ -428,34 +364,10 @@ public:
     // information screens are entered and message boxes answered.
     void choose(std::string choices) { m_choices = std::move(choices); }
 
-    static vok::HeadlessOptions options()
-    {
-        vok::HeadlessOptions options;
-        options.start_date = { 5, 3, 2024 };
-        options.start_time = 15 * 360000;
-        return options;
-    }
+    static vok::HeadlessOptions options() { return test_support::lesson_run_options(); }
 
-    void install_operator()
-    {
-        desktop.set_operator([this](const vok::ScreenView& view) {
-            if (view.message_box)
-                return vok::Action::answer();
-            const vok::ControlState* enter = view.controls.visible_with_face(vok::language_face(1, 8));
-            const vok::ControlState* skip = view.controls.visible_with_face(vok::language_face(1, 9));
-            if (enter && skip) {
-                char const choice = m_choices.empty() ? '+' : m_choices.front();
-                if (!m_choices.empty())
-                    m_choices.erase(0, 1);
-                return vok::Action::click(choice == '-' ? skip->id : enter->id);
-            }
-            if (enter)
-                return vok::Action::click(enter->id);
-            return vok::Action::nothing();
-        });
-    }
+    void install_operator() { desktop.set_operator(test_support::intro_operator(m_choices)); }
 
-    vok::Folders folders;
     vok::HeadlessDesktop desktop { options() };
     vok::Translations texts;
     bool level_b { false };
@@ -474,7 +386,7 @@ public:
     std::vector<std::string> test_paths;
 
 private:
-    fs::path m_root;
+    test_support::TemporaryFolder m_root { "vok-steps" };
     std::string m_choices;
 };
 

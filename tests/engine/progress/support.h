@@ -10,55 +10,16 @@
 #include "platform/base/text.h"
 #include "platform/dbf/table.h"
 #include "platform/headless/headless.h"
+#include "support/shipped_texts.h"
+#include "support/temporary_folder.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 namespace engine::testing {
-
-class TempFolder {
-public:
-    TempFolder()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vok-progress-XXXXXX").string();
-        if (::mkdtemp(pattern.data()))
-            m_path = pattern;
-    }
-    ~TempFolder()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_path, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const std::filesystem::path& path() const { return m_path; }
-
-private:
-    std::filesystem::path m_path;
-};
-
-// The translation texts of the data set as the programs load them (OEM, CR LF).
-inline vok::Translations data_set_texts(int language)
-{
-    std::filesystem::path const path = std::filesystem::path(VOK_SOURCE_DIR) / "data" / "len" / ("traduc" + std::to_string(language) + ".tx");
-    std::ifstream file(path, std::ios::binary);
-    std::string const source { std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>() };
-    std::string with_crlf;
-    for (char const c : source) {
-        if (c == '\n')
-            with_crlf += '\r';
-        with_crlf += c;
-    }
-    return vok::Translations::parse(vok::utf8_to_oem(with_crlf), vok::language_letter(language));
-}
 
 // OEM text from a UTF-8 literal.
 inline std::string oem(std::string_view utf8) { return vok::utf8_to_oem(utf8); }
@@ -105,7 +66,7 @@ protected:
     void use_language(int language)
     {
         engine.state.nLenguaAct = language;
-        engine.state.aTa = data_set_texts(language);
+        engine.state.aTa = test_support::shipped_texts(language);
     }
 
     std::filesystem::path path_of(std::string_view table) const { return folder.path() / (std::string(table) + ".DBF"); }
@@ -178,7 +139,7 @@ protected:
     }
     std::string text(int index) const { return engine.state.aTa[index]; }
 
-    TempFolder folder;
+    test_support::TemporaryFolder folder { "vok-progress" };
     vok::HeadlessDesktop desktop;
     vok::MemoryFileSystem files;
     Engine engine;

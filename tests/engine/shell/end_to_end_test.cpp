@@ -2,6 +2,8 @@
 // from the default data set.
 
 #include "platform/dbf/table.h"
+#include "support/install_folder.h"
+#include "support/temporary_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -22,23 +24,12 @@ class EngineProgram : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::string pattern = (fs::temp_directory_path() / "vok-engine-XXXXXX").string();
-        ASSERT_TRUE(::mkdtemp(pattern.data()));
-        m_root = pattern;
-        install = m_root / "kolvam";
-        machine = m_root / "machine";
-        std::string const build = std::string("'") + VOK_DATA_TOOL + "' '" + VOK_SOURCE_DIR + "/data' '" + install.string()
-            + "' >/dev/null 2>&1";
-        ASSERT_EQ(std::system(build.c_str()), 0) << build;
-        fs::create_directories(machine);
-        // The launcher's start-up copy of the phrases table.
-        fs::copy_file(install / "FRAZAR.DBF", machine / "FRAZAR.DBF");
+        vok::Folders const folders = test_support::folders_below(m_root.path());
+        install = folders.install;
+        machine = folders.machine;
+        // The launcher's start-up copy of the phrases table comes with it.
+        ASSERT_TRUE(test_support::build_install_folder(folders));
         set_action("301");
-    }
-    void TearDown() override
-    {
-        std::error_code error;
-        fs::remove_all(m_root, error);
     }
 
     void write(const fs::path& file, const std::string& contents) { std::ofstream(file, std::ios::binary) << contents; }
@@ -71,7 +62,7 @@ protected:
     std::string errors;
 
 private:
-    fs::path m_root;
+    test_support::TemporaryFolder m_root { "vok-engine" };
 };
 
 const char* const students_in_use = "** PROBLEMAS CON EL ARCHIVO DE ALUMNOS. REPORTAR AL SUPERVISOR. **";

@@ -8,10 +8,11 @@
 #include "platform/base/program_exit.h"
 #include "platform/dbf/table.h"
 #include "platform/headless/headless.h"
+#include "support/install_folder.h"
+#include "support/temporary_folder.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -35,12 +36,7 @@ class InstallFolder {
 public:
     InstallFolder()
     {
-        std::string pattern = (fs::temp_directory_path() / "vok-shell-XXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
-            throw std::runtime_error("mkdtemp failed");
-        m_root = pattern;
-        folders.install = m_root / "kolvam";
-        folders.machine = m_root / "machine";
+        folders = test_support::folders_below(m_root.path());
         fs::create_directories(folders.install / "len");
         fs::create_directories(folders.install / "CTL");
         fs::create_directories(folders.machine);
@@ -51,13 +47,6 @@ public:
         write("kolvam/len/traduc2.tx", "{I,0392,Level B\r\n{I,0395,Record busy\r\n{I,0396,Table busy\r\n");
         add_lesson(12, 4);
     }
-    ~InstallFolder()
-    {
-        std::error_code error;
-        fs::remove_all(m_root, error);
-    }
-    InstallFolder(const InstallFolder&) = delete;
-    InstallFolder& operator=(const InstallFolder&) = delete;
 
     fs::path path(const std::string& relative) const { return m_root / relative; }
 
@@ -126,7 +115,7 @@ private:
         fill(*table);
     }
 
-    fs::path m_root;
+    test_support::TemporaryFolder m_root { "vok-shell" };
 };
 
 // A headless desktop whose operator answers every message box.

@@ -3,12 +3,13 @@
 #include "engine/common/translations.h"
 #include "engine/text/rows.h"
 #include "kit_fixture.h"
+#include "support/install_folder.h"
+#include "support/temporary_folder.h"
 
 #include <gmock/gmock.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <unistd.h>
+#include <memory>
 
 namespace {
 
@@ -18,21 +19,19 @@ class ShippedData : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        s_root = fs::temp_directory_path() / ("vok-kit-data-" + std::to_string(::getpid()));
-        fs::remove_all(s_root);
-        fs::create_directories(s_root / "machine");
-        std::string const command = std::string("\"") + VOK_DATA_TOOL + "\" \"" + VOK_SOURCE_DIR + "/data\" \""
-            + (s_root / "kolvam").string() + "\" > /dev/null";
-        s_built = std::system(command.c_str()) == 0;
+        s_root = std::make_unique<test_support::TemporaryFolder>("vok-kit-data");
+        vok::Folders const folders = test_support::folders_below(s_root->path());
+        fs::create_directories(folders.machine);
+        s_built = static_cast<bool>(test_support::build_shipped_data(folders.install));
     }
-    static void TearDownTestSuite() { fs::remove_all(s_root); }
+    static void TearDownTestSuite() { s_root.reset(); }
 
     void SetUp() override { ASSERT_TRUE(s_built) << "the data tool failed"; }
 
-    static inline fs::path s_root;
+    static inline std::unique_ptr<test_support::TemporaryFolder> s_root;
     static inline bool s_built { false };
 
-    vok::RealFileSystem files { vok::Folders { s_root / "machine", s_root / "kolvam" } };
+    vok::RealFileSystem files { test_support::folders_below(s_root->path()) };
     vok::HeadlessDesktop desktop;
     engine::Engine engine { desktop, files };
 };

@@ -1,4 +1,5 @@
 #include "platform/base/files.h"
+#include "support/temporary_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -18,9 +19,6 @@ class RealFiles : public testing::Test {
 protected:
     void SetUp() override
     {
-        std::string pattern = (fs::temp_directory_path() / "vok-base-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_root = pattern;
         m_folders.machine = m_root / "state" / "kolvam";
         m_folders.install = m_root / "install";
         fs::create_directories(m_folders.install);
@@ -29,8 +27,7 @@ protected:
     void TearDown() override
     {
         std::error_code ignored;
-        fs::permissions(m_root, fs::perms::owner_all, fs::perm_options::add, ignored);
-        fs::remove_all(m_root, ignored);
+        fs::permissions(m_root.path(), fs::perms::owner_all, fs::perm_options::add, ignored);
     }
 
     void make_file(const fs::path& path, std::string_view contents = "x")
@@ -45,7 +42,7 @@ protected:
         return { std::istreambuf_iterator<char>(in), {} };
     }
 
-    fs::path m_root;
+    test_support::TemporaryFolder m_root { "vok-base" };
     Folders m_folders;
 };
 

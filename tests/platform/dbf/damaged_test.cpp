@@ -5,13 +5,13 @@
 namespace vok::dbf {
 namespace {
 
-using testing::TempFolder;
+using test_support::TemporaryFolder;
 
 // The sample layout: a 193-byte header (5 fields) and 36-byte records.
 constexpr size_t header_length = 193;
 constexpr size_t record_length = 36;
 
-std::string healthy_table(const TempFolder& folder)
+std::string healthy_table(const TemporaryFolder& folder)
 {
     auto const path = folder / "healthy.dbf";
     EXPECT_TRUE(create_table(path, testing::sample_schema()).is_ok());
@@ -34,7 +34,7 @@ void put_u32(std::string& bytes, size_t offset, uint32_t value)
 
 TEST(DbfDamaged, BrokenHeadersGiveAnErrorNamingTheFile)
 {
-    TempFolder folder;
+    TemporaryFolder folder { "vok-dbf" };
     std::string const good = healthy_table(folder);
     ASSERT_EQ(good.size(), header_length + 3 * record_length + 1);
 
@@ -78,7 +78,7 @@ TEST(DbfDamaged, BrokenHeadersGiveAnErrorNamingTheFile)
 
 TEST(DbfDamaged, CountsBeyondTheRecordsPresentAreClampedAndAppendsRepairThem)
 {
-    TempFolder folder;
+    TemporaryFolder folder { "vok-dbf" };
     std::string const good = healthy_table(folder);
 
     struct Case {
@@ -131,7 +131,7 @@ TEST(DbfDamaged, CountsBeyondTheRecordsPresentAreClampedAndAppendsRepairThem)
 
 TEST(DbfDamaged, GarbledValuesReadAsBlanks)
 {
-    TempFolder folder;
+    TemporaryFolder folder { "vok-dbf" };
     std::string bytes = healthy_table(folder);
     // Record 1: EDAD "x", ULT_TIEMPO "1.2.3", FEC_INICIO "2024ABCD", ACTIVO NUL.
     size_t const record = header_length;

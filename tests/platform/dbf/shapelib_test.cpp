@@ -12,7 +12,7 @@ extern char** environ;
 namespace vok::dbf {
 namespace {
 
-using testing::TempFolder;
+using test_support::TemporaryFolder;
 
 bool tool_exists(std::string_view name)
 {
@@ -78,7 +78,7 @@ TEST(DbfShapelib, DbfdumpReadsOurTablesFieldForField)
 {
     if (!tool_exists("dbfdump"))
         GTEST_SKIP() << "dbfdump (shapelib-tools) is not installed";
-    TempFolder folder;
+    TemporaryFolder folder { "vok-dbf" };
     auto const path = folder / "ALUMNOS.dbf";
     ASSERT_TRUE(create_table(path, testing::sample_schema()).is_ok());
     std::unique_ptr<Table> table;
@@ -132,7 +132,7 @@ TEST(DbfShapelib, WeReadTablesMadeByDbfcreateAndDbfadd)
 {
     if (!tool_exists("dbfcreate") || !tool_exists("dbfadd"))
         GTEST_SKIP() << "dbfcreate and dbfadd (shapelib-tools) are not installed";
-    TempFolder folder;
+    TemporaryFolder folder { "vok-dbf" };
     auto const path = (folder / "ajeno.dbf").string();
     ASSERT_TRUE(run({ "dbfcreate", path, "-s", "ALUMNO", "20", "-n", "PPM", "5", "0", "-n", "LAPSO_FIN", "6", "2" }));
     ASSERT_TRUE(run({ "dbfadd", path, "MAR\xA5" "A", "350", "1.25" }));

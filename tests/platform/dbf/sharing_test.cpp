@@ -9,7 +9,7 @@ namespace {
 using testing::child_succeeded;
 using testing::Signal;
 using testing::spawn;
-using testing::TempFolder;
+using test_support::TemporaryFolder;
 
 class DbfSharing : public ::testing::Test {
 protected:
@@ -42,7 +42,7 @@ protected:
         });
     }
 
-    TempFolder folder;
+    TemporaryFolder folder { "vok-dbf" };
     std::filesystem::path path;
     Signal ready;
     Signal release;

@@ -5,7 +5,7 @@
 namespace vok::dbf {
 namespace {
 
-using testing::TempFolder;
+using test_support::TemporaryFolder;
 
 class DbfTable : public ::testing::Test {
 protected:
@@ -49,7 +49,7 @@ protected:
         return seen;
     }
 
-    TempFolder folder;
+    TemporaryFolder folder { "vok-dbf" };
     std::filesystem::path path;
 };
 

@@ -1,4 +1,5 @@
 #include "platform/headless/headless.h"
+#include "support/temporary_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +8,6 @@
 #include <filesystem>
 #include <fstream>
 #include <sys/wait.h>
-#include <unistd.h>
 
 namespace vok {
 namespace {
@@ -79,9 +79,7 @@ struct ProcessResult {
 // Runs the demo screen with `script` as its operator, in a folder of its own.
 ProcessResult run_demo(std::string_view script, std::string_view name)
 {
-    auto const folder = std::filesystem::temp_directory_path()
-        / ("vok-headless-" + std::to_string(::getpid()) + "-" + std::string(name));
-    std::filesystem::create_directories(folder);
+    test_support::TemporaryFolder const folder { "vok-headless-" + std::string(name) };
     auto const script_path = folder / "script.txt";
     std::ofstream(script_path, std::ios::binary) << script;
     std::string const command = "VOK_OPERATOR='" + script_path.string() + "' '" VOK_DEMO_SCREEN "' >'"
@@ -95,7 +93,6 @@ ProcessResult run_demo(std::string_view script, std::string_view name)
     };
     result.out = slurp(folder / "out");
     result.err = slurp(folder / "err");
-    std::filesystem::remove_all(folder);
     return result;
 }
 
