@@ -30,7 +30,12 @@ DrillCall::DrillCall(Engine& engine_, Drill& drill)
     LINEAS_PAG = vok::console_geometry(state.TAMAN).rows - 7;
 }
 
-double DrillCall::elapsed() const { return desktop.clock().elapsed_seconds() - CRONO_INI; }
+// Whole hundredths of the run clock, so a reading exactly 30 s after the start is 30 s, not a
+// trace less or more: the width step and the run's end fall on their boundaries.
+double DrillCall::elapsed() const
+{
+    return static_cast<double>(desktop.clock().monotonic() - std::llround(CRONO_INI * 100)) / 100;
+}
 
 bool DrillCall::run_over() const { return elapsed() > NDO; }
 
