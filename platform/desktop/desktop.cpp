@@ -32,27 +32,45 @@ ConsoleGeometry console_geometry(int screen_class)
 
 namespace {
 
-// Counts callbacks under way, so a control destroyed by its own callback is freed after it.
+// Marks a control's callback as under way, so the control, if the callback destroys it, is freed
+// after it; other controls destroyed meanwhile (a nested screen's) go at once.
 class CallbackScope {
 public:
-    CallbackScope(int& depth, std::function<void()> on_exit)
-        : m_depth(depth)
+    CallbackScope(std::vector<ControlId>& running, ControlId id, std::function<void()> on_exit)
+        : m_running(running)
         , m_on_exit(std::move(on_exit))
     {
-        ++m_depth;
+        m_running.push_back(id);
     }
     ~CallbackScope()
     {
-        if (--m_depth == 0)
-            m_on_exit();
+        m_running.pop_back();
+        m_on_exit();
     }
     CallbackScope(const CallbackScope&) = delete;
     CallbackScope& operator=(const CallbackScope&) = delete;
 
 private:
-    int& m_depth;
+    std::vector<ControlId>& m_running;
     std::function<void()> m_on_exit;
 };
+
+// A destroyed control keeps its id and kind, not what its callbacks captured.
+void let_go_of_callbacks(ControlState& state)
+{
+    state.on_activate = {};
+    state.on_key = {};
+    state.on_left_down = {};
+    state.on_paint = {};
+    state.on_spin = {};
+    state.on_select = {};
+    state.on_check = {};
+    state.on_item_marked = {};
+    state.on_item_chosen = {};
+    state.on_focus_lost = {};
+    state.on_menu = {};
+    state.menu_items.clear();
+}
 
 bool is_list(ControlKind kind) { return kind == ControlKind::FixedList || kind == ControlKind::EditList; }
 
@@ -267,14 +285,18 @@ void Desktop::destroy(ControlId id)
     destroy_tree(id);
 }
 
-void Desktop::destroy_tree(ControlId id)
+std::optional<std::size_t> Desktop::destroy_tree(ControlId id)
 {
-    for (ControlId child : m_model.children(id))
-        destroy_tree(child);
+    std::optional<std::size_t> hold;
+    for (ControlId child : m_model.children(id)) {
+        if (auto const child_hold = destroy_tree(child))
+            hold = std::min(hold.value_or(*child_hold), *child_hold);
+    }
     ControlState* state = live(id);
     if (!state)
-        return;
+        return hold;
     state->destroyed = true;
+    let_go_of_callbacks(*state);
     {
         std::lock_guard lock(m_shared_mutex);
         m_geometry.erase(id);
@@ -290,18 +312,29 @@ void Desktop::destroy_tree(ControlId id)
     if (m_open_popup == id)
         m_open_popup = no_control;
     std::erase_if(m_pending, [id](const Event& event) { return event.target == id; });
-    if (m_callback_depth > 0) {
-        m_deferred_destroys.push_back(id);
-        return;
+    if (auto const running = std::find(m_running.begin(), m_running.end(), id); running != m_running.end()) {
+        auto const index = static_cast<std::size_t>(running - m_running.begin());
+        hold = std::min(hold.value_or(index), index);
+    }
+    if (hold) {
+        m_deferred_destroys.push_back(DeferredDestroy { id, *hold });
+        return hold;
     }
     changed(id, "destroy");
+    return {};
 }
 
+// Frees, in the order they were destroyed, the controls whose callbacks have all returned.
 void Desktop::flush_deferred_destroys()
 {
-    auto destroys = std::move(m_deferred_destroys);
-    m_deferred_destroys.clear();
-    for (ControlId id : destroys)
+    std::vector<ControlId> ready;
+    std::erase_if(m_deferred_destroys, [&](const DeferredDestroy& deferred) {
+        if (deferred.hold < m_running.size())
+            return false;
+        ready.push_back(deferred.id);
+        return true;
+    });
+    for (ControlId id : ready)
         changed(id, "destroy");
 }
 
@@ -461,7 +494,7 @@ void Desktop::run_paint_handler(ControlId id, Painter& painter)
     if (!state || !state->on_paint)
         return;
     auto handler = state->on_paint;
-    CallbackScope scope(m_callback_depth, [this] { flush_deferred_destroys(); });
+    CallbackScope scope(m_running, id, [this] { flush_deferred_destroys(); });
     handler(painter);
 }
 
@@ -785,9 +818,14 @@ void Desktop::popup(ControlId menu, ControlId at, Point position)
     for (;;) {
         RawInput const raw = fetch_input(std::nullopt);
         if (raw.kind == RawInput::Kind::Menu && raw.target == menu) {
+            if (!translate(raw))
+                continue; // a greyed item cannot be chosen
             choice = raw.index;
             break;
         }
+        // A close request abandons the menu and still reaches the wait.
+        if (raw.kind == RawInput::Kind::Close)
+            m_pending.push_back(Event { events::close, 0, 0, m_app_window });
         bool const abandon = raw.kind == RawInput::Kind::Close || raw.kind == RawInput::Kind::Click
             || raw.kind == RawInput::Kind::RightClick || (raw.kind == RawInput::Kind::Key && raw.code == key::escape);
         if (abandon || !live(menu))
@@ -861,9 +899,10 @@ Event Desktop::wait(int timeout)
         bool ran = false;
         run_due_timer(now, &ran);
         if (ran) {
-            Event const event { events::timer, 0, 0, no_control };
-            remember(event);
-            return event;
+            // The tick is this wait's own event; the snapshot keeps the last input, which is
+            // what a timer or worker body (the tooltip poller) reads.
+            m_last_event = Event { events::timer, 0, 0, no_control };
+            return m_last_event;
         }
         if (deadline && now >= *deadline) {
             m_last_event = {};
@@ -872,7 +911,14 @@ Event Desktop::wait(int timeout)
         auto until = deadline;
         if (auto const due = next_timer_due(); due && (!until || *due < *until))
             until = due;
-        RawInput const raw = fetch_input(until);
+        RawInput const raw = [&] {
+            m_blocking_fetch = !deadline;
+            struct Reset {
+                bool& flag;
+                ~Reset() { flag = false; }
+            } const reset { m_blocking_fetch };
+            return fetch_input(until);
+        }();
         if (auto event = translate(raw)) {
             if (event->target != no_control && !live(event->target))
                 continue;
@@ -1072,7 +1118,7 @@ void Desktop::dispatch(const Event& event)
     ControlState* target = live(event.target);
     if (!target)
         return;
-    CallbackScope scope(m_callback_depth, [this] { flush_deferred_destroys(); });
+    CallbackScope scope(m_running, target->id, [this] { flush_deferred_destroys(); });
     int const value = static_cast<int>(event.mp1);
     switch (event.code) {
     case events::keyboard:
@@ -1179,7 +1225,6 @@ void Desktop::run_due_timer(std::int64_t now, bool* ran)
     while (due->due <= now)
         due->due += due->interval;
     *ran = true;
-    CallbackScope scope(m_callback_depth, [this] { flush_deferred_destroys(); });
     if (due->body) {
         note("timer " + std::to_string(id) + " tick");
         auto body = due->body; // the body may start or stop timers
@@ -1222,9 +1267,6 @@ void Desktop::run_gui_functions()
         std::lock_guard lock(m_shared_mutex);
         functions.swap(m_gui_functions);
     }
-    if (functions.empty())
-        return;
-    CallbackScope scope(m_callback_depth, [this] { flush_deferred_destroys(); });
     for (auto& function : functions)
         function();
 }
@@ -1236,6 +1278,9 @@ int Desktop::pause_for_key(int hundredths)
         RawInput const raw = fetch_input(deadline);
         if (raw.kind == RawInput::Kind::Key)
             return raw.code;
+        // Other input is dropped, but a close request must still reach the screen's wait.
+        if (raw.kind == RawInput::Kind::Close)
+            m_pending.push_back(Event { events::close, 0, 0, m_app_window });
     }
     return 0;
 }

@@ -371,6 +371,9 @@ protected:
     ControlState* mutable_control(ControlId id) { return live(id); }
     // Wakes a blocked `fetch_input` after run_on_gui_thread; the backend's business.
     virtual void wake() { }
+    // Whether the `fetch_input` under way serves a wait without a time-out: its deadline, if
+    // any, is then only the next timer's.
+    bool blocking_wait() const { return m_blocking_fetch; }
 
 
 private:
@@ -393,7 +396,7 @@ private:
     ControlState* live(ControlId);
     const ControlState* live(ControlId) const;
     void changed(ControlId, std::string_view what);
-    void destroy_tree(ControlId);
+    std::optional<std::size_t> destroy_tree(ControlId);
     void update_geometry(const ControlState&);
     std::optional<Event> translate(const RawInput&);
     std::optional<Event> deliver_key(int code);
@@ -426,8 +429,15 @@ private:
 
     std::vector<Timer> m_timers;
     int m_next_timer { 1 };
-    int m_callback_depth { 0 };
-    std::vector<ControlId> m_deferred_destroys;
+    bool m_blocking_fetch { false };
+    // Controls whose callbacks are under way, outermost first. A destroyed control among them,
+    // or a parent of one, leaves the screen when the callback at index `hold` returned.
+    std::vector<ControlId> m_running;
+    struct DeferredDestroy {
+        ControlId id;
+        std::size_t hold;
+    };
+    std::vector<DeferredDestroy> m_deferred_destroys;
 
     mutable std::mutex m_shared_mutex; // guards what other threads read
     struct Geometry {

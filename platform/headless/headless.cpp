@@ -1,5 +1,7 @@
 #include "platform/headless/headless.h"
 
+#include "platform/base/codepage.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -215,6 +217,19 @@ RawInput HeadlessDesktop::fetch_input(std::optional<std::int64_t> deadline)
         m_typed.erase(m_typed.begin());
         return raw;
     }
+    // A blocking wait whose deadline is only a timer's still needs the operator to act some time;
+    // idle time counts from the first blocking wait since the operator last acted.
+    bool const blocking = !deadline || blocking_wait();
+    if (!blocking)
+        m_idle_since = -1;
+    auto count_idle = [this, blocking](std::int64_t since) {
+        if (!blocking)
+            return;
+        if (m_idle_since < 0)
+            m_idle_since = since;
+        if (m_virtual_clock.now() - m_idle_since > m_options.idle_limit)
+            fail("A blocking wait got nothing but passing time for too long.");
+    };
     for (;;) {
         auto const now = m_virtual_clock.now();
         if (deadline && *deadline <= now)
@@ -222,15 +237,10 @@ RawInput HeadlessDesktop::fetch_input(std::optional<std::int64_t> deadline)
         if (m_idle_until > now) {
             auto const until = deadline ? std::min(*deadline, m_idle_until) : m_idle_until;
             m_virtual_clock.advance(until - now);
-            if (!deadline) {
-                if (m_idle_since < 0)
-                    m_idle_since = now;
-                if (m_virtual_clock.now() - m_idle_since > m_options.idle_limit)
-                    fail("A blocking wait got nothing but passing time for too long.");
-            }
+            count_idle(now);
             return {};
         }
-        Action const action = ask(deadline.has_value());
+        Action const action = ask(!blocking);
         if (action.kind != Kind::Nothing && action.kind != Kind::Pass)
             m_idle_since = -1;
         RawInput raw;
@@ -245,6 +255,7 @@ RawInput HeadlessDesktop::fetch_input(std::optional<std::int64_t> deadline)
             if (!deadline)
                 fail("A blocking wait has nothing to deliver and the operator nothing to do.");
             m_virtual_clock.advance(*deadline - now);
+            count_idle(now);
             return {};
         case Kind::Pass:
             m_idle_until = now + std::max<std::int64_t>(action.hundredths, 1);
@@ -322,12 +333,17 @@ RawInput HeadlessDesktop::fetch_input(std::optional<std::int64_t> deadline)
 
 Action HeadlessDesktop::modal_answer(std::function<bool(const Action&)> answers)
 {
+    std::int64_t passed = 0;
+    int ignored = 0;
     for (;;) {
         Action const action = ask(false);
         if (answers(action))
             return action;
         if (action.kind == Action::Kind::Pass) {
             m_virtual_clock.advance(action.hundredths);
+            passed += std::max<std::int64_t>(action.hundredths, 0);
+            if (passed > m_options.idle_limit)
+                fail("A modal box or dialog is open and the operator only lets time pass.");
             continue;
         }
         if (action.kind == Action::Kind::Clipboard) {
@@ -336,6 +352,10 @@ Action HeadlessDesktop::modal_answer(std::function<bool(const Action&)> answers)
         }
         if (action.kind == Action::Kind::Nothing)
             fail("A modal box or dialog is open and the operator does not answer it.");
+        // Clicks and keys elsewhere do nothing while it is open, as for a user.
+        record("operator action ignored: a box or dialog is open");
+        if (++ignored > 100)
+            fail("A modal box or dialog is open and the operator keeps doing something else.");
     }
 }
 
@@ -344,7 +364,7 @@ void HeadlessDesktop::message_box(std::string_view text)
     record("box \"" + std::string(text) + "\"");
     m_boxes.emplace_back(text);
     if (m_options.echo_boxes)
-        std::fprintf(stderr, "%s\n", std::string(text).c_str());
+        std::fprintf(stderr, "%s\n", oem_to_utf8(text).c_str()); // read by people and scripts
     m_open_box = std::string(text);
     modal_answer([](const Action& action) {
         return action.kind == Action::Kind::Answer || action.kind == Action::Kind::Close

@@ -257,10 +257,10 @@ bool console_shows_digit(const ScreenView& view)
 
 namespace {
 
-std::optional<long> parse_number(std::string_view text)
+std::optional<int> parse_number(std::string_view text)
 {
     text = trim(text);
-    long value = 0;
+    int value = 0;
     auto const [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc {} || end != text.data() + text.size())
         return {};
@@ -275,7 +275,7 @@ std::optional<double> parse_seconds(std::string_view text)
     std::string const copy(text);
     char* end = nullptr;
     double const value = std::strtod(copy.c_str(), &end);
-    if (*end != '\0' || value < 0 || value > 86400)
+    if (*end != '\0' || !(value >= 0 && value <= 86400)) // NaN fails too
         return {};
     return value;
 }
