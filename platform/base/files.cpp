@@ -239,8 +239,9 @@ Status RealFileSystem::write_file(std::string_view path, std::string_view conten
     if (stat(folder.c_str(), &folder_status) != 0) {
         int error = errno;
         // Only the per-machine folder is made on demand: a new user has none yet.
+        // Compared with a trailing separator on both, so "$VOK_MACHINE_DIR/" counts too.
         bool is_machine_folder = !m_folders.machine.empty()
-            && folder.lexically_normal() == m_folders.machine.lexically_normal();
+            && (folder / "").lexically_normal() == (m_folders.machine / "").lexically_normal();
         if (error != ENOENT || !is_machine_folder)
             return failure(error == ENOENT ? "the folder does not exist" : error_text(error));
         std::error_code created;

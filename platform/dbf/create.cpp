@@ -53,6 +53,9 @@ Status write_whole(const std::filesystem::path& path, std::string_view bytes)
     Status status = write_at(descriptor, 0, bytes);
     if (status.is_ok() && ::fchmod(descriptor, 0664) != 0)
         status = Status::io_error(std::strerror(errno));
+    // On disk before the rename, so a crash leaves the old table or the whole new one.
+    if (status.is_ok() && ::fsync(descriptor) != 0)
+        status = Status::io_error(std::strerror(errno));
     if (::close(descriptor) != 0 && status.is_ok())
         status = Status::io_error(std::strerror(errno));
     if (status.is_ok() && ::rename(temporary.c_str(), path.c_str()) != 0)

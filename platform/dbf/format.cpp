@@ -1,11 +1,12 @@
 #include "platform/dbf/format.h"
 
+#include "platform/base/clock.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <ctime>
 #include <unistd.h>
 
 namespace vok::dbf {
@@ -351,10 +352,7 @@ std::optional<bool> parse_logical_text(std::string_view value)
 
 Date today()
 {
-    std::time_t const now = std::time(nullptr);
-    std::tm local {};
-    localtime_r(&now, &local);
-    return { local.tm_mday, local.tm_mon + 1, local.tm_year + 1900 };
+    return SystemClock().today();
 }
 
 // ---- File access

@@ -606,6 +606,9 @@ Status Table::lock_record()
 
 Status Table::lock_record(int64_t number)
 {
+    // Below record 1 lie the sharing and header locks, which a record lock must never touch.
+    if (number < 1)
+        return error(Status::Code::Invalid, "has no record " + std::to_string(number) + " to lock.");
     if (m_mode == OpenMode::Exclusive)
         return Status::ok();
     if (m_locks.contains(number))

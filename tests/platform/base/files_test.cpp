@@ -7,6 +7,7 @@
 #include <fstream>
 #include <optional>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -102,6 +103,14 @@ TEST_F(RealFiles, WriteCreatesTheMachineFolderOnly)
             << status.message();
         EXPECT_FALSE(fs::exists(files.resolve(path).parent_path())) << path;
     }
+
+    // The folder as a user may set it, with a trailing slash.
+    Folders slashed = m_folders;
+    slashed.machine = (m_root / "other" / "kolvam").string() + "/";
+    RealFileSystem other(slashed);
+    status = other.write_file("c:\\UltAlumno.tx", "BETO");
+    ASSERT_TRUE(status.is_ok()) << status.message();
+    EXPECT_EQ(native_contents(m_root / "other" / "kolvam" / "UltAlumno.tx"), "BETO");
 }
 
 TEST_F(RealFiles, WriteBelowARegularFileReportsTheFile)
@@ -115,16 +124,36 @@ TEST_F(RealFiles, WriteBelowARegularFileReportsTheFile)
 
 TEST_F(RealFiles, WriteIntoReadOnlyFolderReportsTheFile)
 {
-    RealFileSystem files(m_folders);
-    Status status;
-    if (geteuid() == 0)
-        GTEST_SKIP() << "permissions do not bind root";
+    const auto read_only = fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read
+        | fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec;
     fs::create_directories(m_folders.install / "locked");
-    fs::permissions(m_folders.install / "locked", fs::perms::owner_read | fs::perms::owner_exec);
-    status = files.write_file("\\kolvam\\locked\\x.tx", "x");
-    EXPECT_FALSE(status.is_ok());
-    EXPECT_NE(status.message().find("locked/x.tx"), std::string::npos) << status.message();
-    fs::permissions(m_folders.install / "locked", fs::perms::owner_all);
+    fs::permissions(m_folders.install / "locked", read_only);
+    const auto refused = [&] {
+        RealFileSystem files(m_folders);
+        Status status = files.write_file("\\kolvam\\locked\\x.tx", "x");
+        return !status.is_ok() && status.message().find("locked/x.tx") != std::string::npos
+            && !fs::exists(m_folders.install / "locked" / "x.tx");
+    };
+    if (geteuid() != 0) {
+        EXPECT_TRUE(refused());
+        return;
+    }
+    // Permissions do not bind root: the write is tried as an unprivileged user.
+    fs::permissions(m_root.path(), read_only);
+    fs::permissions(m_folders.install, read_only);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (setgid(65534) != 0 || setuid(65534) != 0)
+            _exit(2);
+        _exit(refused() ? 0 : 1);
+    }
+    int wait_status = 0;
+    ASSERT_EQ(waitpid(child, &wait_status, 0), child);
+    ASSERT_TRUE(WIFEXITED(wait_status));
+    if (WEXITSTATUS(wait_status) == 2)
+        GTEST_SKIP() << "cannot become an unprivileged user";
+    EXPECT_EQ(WEXITSTATUS(wait_status), 0) << "the write was not refused with the file's name";
 }
 
 TEST_F(RealFiles, WriteReplacesWholeAndLeavesNoTemporaryFile)

@@ -77,7 +77,7 @@ std::vector<DumpedRecord> dump(const std::filesystem::path& path)
 TEST(DbfShapelib, DbfdumpReadsOurTablesFieldForField)
 {
     if (!tool_exists("dbfdump"))
-        GTEST_SKIP() << "dbfdump (shapelib-tools) is not installed";
+        GTEST_SKIP() << "dbfdump (Debian package shapelib) is not installed";
     TemporaryFolder folder { "vok-dbf" };
     auto const path = folder / "ALUMNOS.dbf";
     ASSERT_TRUE(create_table(path, testing::sample_schema()).is_ok());
@@ -131,7 +131,7 @@ TEST(DbfShapelib, DbfdumpReadsOurTablesFieldForField)
 TEST(DbfShapelib, WeReadTablesMadeByDbfcreateAndDbfadd)
 {
     if (!tool_exists("dbfcreate") || !tool_exists("dbfadd"))
-        GTEST_SKIP() << "dbfcreate and dbfadd (shapelib-tools) are not installed";
+        GTEST_SKIP() << "dbfcreate and dbfadd (Debian package shapelib) are not installed";
     TemporaryFolder folder { "vok-dbf" };
     auto const path = (folder / "ajeno.dbf").string();
     ASSERT_TRUE(run({ "dbfcreate", path, "-s", "ALUMNO", "20", "-n", "PPM", "5", "0", "-n", "LAPSO_FIN", "6", "2" }));

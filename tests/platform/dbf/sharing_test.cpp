@@ -123,6 +123,22 @@ TEST_F(DbfSharing, ARecordLockIsRefusedWhileAnotherProcessHoldsIt)
     EXPECT_TRUE(child_succeeded(second));
 }
 
+TEST_F(DbfSharing, RecordNumbersBelowOneAreNotLockable)
+{
+    // Such a number must not reach the sharing or header lock and undo the shared open.
+    std::unique_ptr<Table> table;
+    ASSERT_TRUE(open(OpenMode::Shared, &table).is_ok());
+    for (int64_t const number : { 0, -1, -15, -16 }) {
+        Status const status = table->lock_record(number);
+        EXPECT_FALSE(status.is_ok()) << number;
+        EXPECT_NE(status.message().find("BITACORA.dbf"), std::string::npos) << number;
+        EXPECT_FALSE(table->holds_lock(number)) << number;
+    }
+    table->unlock_all();
+    std::unique_ptr<Table> exclusive;
+    EXPECT_TRUE(open(OpenMode::Exclusive, &exclusive).is_in_use());
+}
+
 TEST_F(DbfSharing, ASharedTableSeesWhatOtherProcessesWrote)
 {
     std::unique_ptr<Table> table;
