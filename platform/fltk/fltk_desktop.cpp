@@ -234,15 +234,17 @@ private:
             fl_color(FL_BLACK);
             fl_rect(x(), y(), w(), h());
         }
-        if (state.caption.empty())
-            return;
-        const FontChoice font = parse_font(state.font);
-        fl_font(font.face, font.size);
-        fl_color(state.text_colour ? palette_colour(*state.text_colour) : FL_BLACK);
-        const int inset = state.options == options::sunken ? 3 : 1;
-        fl_push_clip(x(), y(), w(), h());
-        fl_draw(screen_text(state.caption).c_str(), x() + inset, y(), w() - 2 * inset, h(), label_alignment(state.options), nullptr, 0);
-        fl_pop_clip();
+        if (!state.caption.empty()) {
+            const int inset = state.options == options::sunken ? 3 : 1;
+            const Fl_Align align = label_alignment(state.options);
+            const std::string text = screen_text(state.caption);
+            const FontChoice font = fit_font(parse_font(state.font), text.c_str(), w() - 2 * inset, h(), (align & FL_ALIGN_WRAP) != 0);
+            fl_font(font.face, font.size);
+            fl_color(state.text_colour ? palette_colour(*state.text_colour) : FL_BLACK);
+            fl_push_clip(x(), y(), w(), h());
+            fl_draw(text.c_str(), x() + inset, y(), w() - 2 * inset, h(), align, nullptr, 0);
+            fl_pop_clip();
+        }
         if (state.on_paint)
             m_host.paint_control(m_id, *this);
     }
@@ -444,7 +446,9 @@ public:
     {
         fl_message_title("Kolvam");
         fl_message_hotspot(0);
-        fl_message("%s", screen_text(text).c_str());
+        // One "OK", understood in both languages of the course (FLTK's own box says "Close").
+        fl_close = "OK";
+        fl_message("%s", message_box_text(text).c_str());
         redraw_everything();
     }
 
@@ -539,8 +543,7 @@ protected:
 
     void paint(ControlId id) override
     {
-        if (auto* mirror = find_mirror(id); mirror && mirror->widget)
-            mirror->widget->redraw();
+        redraw_control(id);
     }
 
     void wake() override
@@ -816,8 +819,11 @@ private:
             button.labelfont(font.face);
             button.labelsize(font.size);
             button.value(state->checked ? 1 : 0);
-            if (state->background)
+            if (state->background) {
+                // Without a box of its own the button would not show its ground.
+                button.box(FL_FLAT_BOX);
                 button.color(palette_colour(*state->background));
+            }
             break;
         }
         case ControlKind::FixedList:
@@ -860,7 +866,25 @@ private:
         default:
             break;
         }
-        widget.redraw();
+        redraw_control(id);
+    }
+
+    void redraw_control(ControlId id)
+    {
+        Mirror* mirror = find_mirror(id);
+        const ControlState* state = controls().find(id);
+        if (!mirror || !state || !mirror->widget)
+            return;
+        Fl_Widget& widget = *mirror->widget;
+        // A see-through control shows what stands behind it (cells, a panel): its whole area
+        // is drawn anew, or its old caption would stay under the new one.
+        const bool boxless = state->kind == ControlKind::Label || state->kind == ControlKind::Radio || state->kind == ControlKind::CheckBox;
+        const bool see_through = (boxless && !state->background) || state->kind == ControlKind::GroupFrame;
+        Fl_Window* window = widget.window();
+        if (see_through && window && !mirror->window)
+            window->damage(FL_DAMAGE_ALL, widget.x(), widget.y(), widget.w(), widget.h());
+        else
+            widget.redraw();
     }
 
     void apply_focus()
@@ -1066,6 +1090,24 @@ private:
         // First among the window's children, so the controls draw over it.
         mirror->window->insert(*grid.release(), 0);
         mirror->window->redraw();
+        offer_only_move_and_close(*mirror->window);
+    }
+
+    // The engine window has no minimise or maximise button: the window manager reads the
+    // Motif hints (functions move and close; decorations border, title and menu).
+    static void offer_only_move_and_close(Fl_Window& window)
+    {
+        if (!window.shown())
+            return;
+        constexpr long functions_and_decorations = 1 | 2;
+        constexpr long move = 4;
+        constexpr long close = 32;
+        constexpr long border = 2;
+        constexpr long title = 8;
+        constexpr long menu = 16;
+        long hints[5] = { functions_and_decorations, move | close, border | title | menu, 0, 0 };
+        const Atom atom = XInternAtom(fl_display, "_MOTIF_WM_HINTS", 0);
+        XChangeProperty(fl_display, fl_xid(&window), atom, atom, 32, PropModeReplace, reinterpret_cast<unsigned char*>(hints), 5);
     }
 
     // ---- Helpers

@@ -2,6 +2,9 @@
 
 #include "platform/fltk/look.h"
 
+#include "platform/base/codepage.h"
+#include "platform/base/lines.h"
+
 #include <array>
 #include <cmath>
 #include <string>
@@ -53,6 +56,32 @@ FontChoice parse_font(std::string_view text)
     if (face.find("Bold") != std::string::npos)
         choice.face += FL_BOLD;
     return choice;
+}
+
+FontChoice fit_font(FontChoice font, const char* text, int width, int height, bool wrap)
+{
+    for (; font.size > 6; --font.size) {
+        fl_font(font.face, font.size);
+        int text_width = wrap ? width : 0;
+        int text_height = 0;
+        fl_measure(text, text_width, text_height, 0);
+        if (text_height <= height)
+            break;
+    }
+    return font;
+}
+
+std::string message_box_text(std::string_view bytes)
+{
+    std::string text;
+    const std::vector<std::string> lines = wrapped_lines(bytes, message_box_columns);
+    for (size_t index = 0; index < lines.size(); ++index) {
+        if (index > 0)
+            text += '\n';
+        const std::string& line = lines[index];
+        text.append(line, 0, line.find_last_not_of(' ') + 1);
+    }
+    return oem_to_utf8(text);
 }
 
 }

@@ -2,6 +2,7 @@
 
 #include "gui_harness.h"
 #include "platform/fltk/fltk_desktop.h"
+#include "platform/fltk/look.h"
 #include "resources/pictures.h"
 
 #include <gtest/gtest.h>
@@ -140,6 +141,21 @@ TEST_F(Gui, ScreenClassAndWindowSize)
     // Centred, but FLTK keeps room for a title bar above a window that nearly fills the screen.
     EXPECT_EQ(shown->y(), std::max((m_screen->height - shown->h()) / 2, 20));
     EXPECT_STREQ(shown->xclass(), "kolvam");
+
+    // No minimise or maximise: the Motif hints offer only move and close.
+    const Atom hints_atom = XInternAtom(fl_display, "_MOTIF_WM_HINTS", 0);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long left = 0;
+    unsigned char* data = nullptr;
+    XGetWindowProperty(fl_display, fl_xid(shown), hints_atom, 0, 5, 0, AnyPropertyType, &type, &format, &count, &left, &data);
+    ASSERT_NE(data, nullptr) << "no window manager hints";
+    ASSERT_EQ(count, 5u);
+    const long* hints = reinterpret_cast<const long*>(data);
+    EXPECT_EQ(hints[1], 4 | 32) << "functions: move and close";
+    EXPECT_EQ(hints[2] & (32 | 64), 0) << "decorations without the minimise and maximise buttons";
+    XFree(data);
     EXPECT_EQ(desktop().rect(window).width, shown->w());
 }
 
@@ -268,6 +284,161 @@ TEST_F(Gui, EveryFaceInBothLanguages)
         }
         desktop().destroy(window);
         testing::settle(desktop(), 5);
+    }
+}
+
+
+// A label without a background shows what stands behind it: a new caption must not leave the
+// old one's strokes over the cells.
+TEST_F(Gui, TransparentLabelRedrawsWhatIsBehind)
+{
+    build_test_screen();
+    ControlProps props;
+    props.caption = "WWWWWWWWWW";
+    props.font = "12.Arial Bold";
+    const ControlId label = desktop().create(ControlKind::Label, no_control, { 20, 150, 140, 24 }, props);
+    testing::settle(desktop());
+    desktop().set_caption(label, "");
+    testing::settle(desktop());
+    const Screenshot shot = Screenshot::capture("transparent_label_" + screen_name());
+    ASSERT_TRUE(shot.valid());
+    const Rect rect = desktop().window_rect_top_left(label);
+    int stray = 0;
+    for (int y = 0; y < rect.height; ++y) {
+        for (int x = 0; x < rect.width; ++x) {
+            const Point point = on_screen(label, x, y);
+            if (shot.at(point.x, point.y) != console_blue)
+                ++stray;
+        }
+    }
+    EXPECT_EQ(stray, 0) << "pixels of the old caption left on the console";
+}
+
+// A paint handler runs on every redraw, also on a label or tip that has no caption.
+TEST_F(Gui, PaintHandlerRunsWithoutACaption)
+{
+    build_test_screen();
+    const ControlId label = desktop().create(ControlKind::Label, no_control, { 40, 150, 40, 30 });
+    desktop().on_paint(label, [](Painter& painter) {
+        const Size size = painter.size();
+        painter.box({ 0, 0 }, { size.width - 1, size.height - 1 }, palette::red);
+    });
+    desktop().repaint(label);
+    testing::settle(desktop());
+    const Screenshot shot = Screenshot::capture("painted_label_" + screen_name());
+    ASSERT_TRUE(shot.valid());
+    const Point middle = on_screen(label, 20, 15);
+    EXPECT_EQ(shot.at(middle.x, middle.y), (Pixel { 255, 0, 0 }));
+}
+
+
+// The run-length label of the drill screens: two lines of 7.Small in 64 x 21 pixels.
+TEST_F(Gui, CaptionsShrinkToStayInsideTheirLabel)
+{
+    const char* two_lines = "Duraci\xC3\xB3n\n(minutos)";
+    const FontChoice asked = parse_font("7.Small");
+    const FontChoice fitted = fit_font(asked, two_lines, 62, 21, true);
+    fl_font(fitted.face, fitted.size);
+    EXPECT_LE(2 * fl_height(), 21) << "size " << fitted.size;
+    EXPECT_EQ(fitted.face, asked.face);
+    // What fits keeps the font it asked for.
+    EXPECT_EQ(fit_font(parse_font("10.Arial"), "Intervalo", 200, 20, true), parse_font("10.Arial"));
+    const FontChoice unwrapped = fit_font(parse_font("12.Arial Bold"), "ANA\nLecci\xC3\xB3n 4", 20, 40, false);
+    EXPECT_EQ(unwrapped, parse_font("12.Arial Bold")) << "a line too wide is clipped, not shrunk";
+}
+
+
+// What the open message box looked like.
+struct Seen {
+    Size screen;
+    bool inside { false };
+    int width { 0 };
+    bool ok { false };
+    bool stuck { false };
+};
+
+void close_stuck_box(void* data)
+{
+    if (Fl_Window* still_open = Fl::modal()) {
+        static_cast<Seen*>(data)->stuck = true;
+        still_open->hide();
+    }
+}
+
+// A long message stays on the screen, its button within reach; Enter answers it.
+TEST_F(Gui, LongMessageBoxFitsTheScreen)
+{
+    build_test_screen();
+    Seen seen { *m_screen };
+    Fl::add_timeout(0.3, [](void* data) {
+        auto& seen = *static_cast<Seen*>(data);
+        Fl_Window* box = Fl::modal();
+        if (!box)
+            return;
+        seen.width = box->w();
+        for (int index = 0; index < box->children(); ++index) {
+            const Fl_Widget* child = box->child(index);
+            if (child->visible() && child->label() && std::string_view(child->label()) == "OK")
+                seen.ok = true;
+        }
+        seen.inside = box->x() >= 0 && box->x() + box->w() <= seen.screen.width && box->y() >= 0
+            && box->y() + box->h() <= seen.screen.height;
+        // Enter answers the box; a box still open after 3 s is closed, and the test fails.
+        testing::start_command({ "xdotool", "key", "Return" });
+        Fl::add_timeout(3.0, close_stuck_box, data);
+    }, &seen);
+    desktop().message_box("Has dejado esta parte antes de terminarla, as\xA1 que la lecci\xA2n acaba aqu\xA1 y el "
+                          "resultado no se guarda. Vuelve a empezar cuando quieras desde el principio.");
+    Fl::remove_timeout(close_stuck_box, &seen);
+    EXPECT_GT(seen.width, 0) << "no box";
+    EXPECT_TRUE(seen.inside) << "box " << seen.width << " wide on a " << screen_name() << " screen";
+    EXPECT_TRUE(seen.ok) << "one OK button";
+    EXPECT_FALSE(seen.stuck) << "Enter did not answer the box";
+}
+
+
+// Radios and check boxes show the background they were given, the console's cells without one.
+TEST_F(Gui, RadioShowsItsBackground)
+{
+    build_test_screen();
+    ControlProps props;
+    props.caption = "Uno";
+    props.background = palette::red;
+    const ControlId coloured = desktop().create(ControlKind::Radio, no_control, { 20, 150, 120, 24 }, props);
+    props.background.reset();
+    props.caption = "Dos";
+    const ControlId plain = desktop().create(ControlKind::CheckBox, no_control, { 20, 120, 120, 24 }, props);
+    testing::settle(desktop());
+    const Screenshot shot = Screenshot::capture("radio_background_" + screen_name());
+    ASSERT_TRUE(shot.valid());
+    const Point coloured_ground = on_screen(coloured, 110, 12);
+    EXPECT_EQ(shot.at(coloured_ground.x, coloured_ground.y), (Pixel { 255, 0, 0 }));
+    const Point plain_ground = on_screen(plain, 110, 12);
+    EXPECT_EQ(shot.at(plain_ground.x, plain_ground.y), console_blue);
+}
+
+
+// A two-line caption ("M\xA0s r\xA0pido" in 62 x 26) stays clear of the face's bevel.
+TEST_F(Gui, TwoLineCaptionsStayInsideTheFace)
+{
+    build_test_screen();
+    for (int number : { 104, 105 }) {
+        ControlProps props;
+        props.face = number;
+        const ControlId face = desktop().create(ControlKind::Picture, no_control, { 20, 150, 62, 26 }, props);
+        testing::settle(desktop());
+        const Screenshot shot = Screenshot::capture("two_line_face_" + std::to_string(number));
+        ASSERT_TRUE(shot.valid());
+        int touching = 0;
+        for (int x = 20; x < 58; ++x) {
+            for (int y : { 2, 23 }) {
+                const Point point = on_screen(face, x, y);
+                if (shot.at(point.x, point.y) != face_ground)
+                    ++touching;
+            }
+        }
+        EXPECT_EQ(touching, 0) << number;
+        desktop().destroy(face);
     }
 }
 

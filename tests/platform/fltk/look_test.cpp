@@ -2,6 +2,7 @@
 
 #include "platform/fltk/fltk_desktop.h"
 #include "platform/fltk/look.h"
+#include "platform/base/codepage.h"
 
 #include <gtest/gtest.h>
 
@@ -60,6 +61,32 @@ TEST(Look, PaletteOfTheControls)
     EXPECT_EQ(palette_colour(15), fl_rgb_color(192, 192, 192));
     EXPECT_EQ(palette_colour(-2), fl_rgb_color(255, 255, 255));
     EXPECT_EQ(palette_colour(99), fl_rgb_color(255, 255, 255));
+}
+
+TEST(Look, MessageBoxTextIsWrappedToStayOnTheScreen)
+{
+    // One long line of the engine (CP850: \xA1 i acute, \xA3 u acute) and a composed three-line text.
+    const std::string long_text = "Has dejado esta parte antes de terminarla, as\xA1 que la lecci\xA2n acaba aqu\xA1 y el "
+                                  "resultado no se guarda. Vuelve a empezar cuando quieras desde el principio.";
+    const std::string shown = message_box_text(long_text);
+    std::vector<std::string> lines;
+    for (size_t start = 0;;) {
+        const size_t end = shown.find('\n', start);
+        lines.push_back(shown.substr(start, end - start));
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+    ASSERT_GE(lines.size(), 2u);
+    for (const std::string& line : lines) {
+        EXPECT_LE(utf8_to_oem(line).size(), static_cast<size_t>(message_box_columns)) << line;
+        EXPECT_FALSE(line.ends_with(' ')) << line;
+    }
+    EXPECT_EQ(lines[0].substr(0, 8), "Has deja");
+    EXPECT_NE(shown.find("as\xC3\xAD que"), std::string::npos) << "accents in UTF-8";
+
+    EXPECT_EQ(message_box_text("** ERROR 1 **"), "** ERROR 1 **");
+    EXPECT_EQ(message_box_text("Uno\r\n\r\nTres"), "Uno\n\nTres");
 }
 
 TEST(NoDisplay, OneClearLine)
