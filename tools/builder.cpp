@@ -36,23 +36,30 @@ bool same_fields(const dbf::Schema& left, const dbf::Schema& right)
 }
 
 // A table shipped empty is where the programs keep their records (students, the log): one that
-// already exists with the same fields holds the users' work and stays as it is.
-bool keeps_users_records(const SourceTable& source, const fs::path& path)
+// already exists with the same fields holds the users' work and stays as it is. One that exists
+// but does not open (damaged) may still be mended, so it is not replaced either.
+Status keeps_users_records(const SourceTable& source, const fs::path& path, bool* keep)
 {
-    if (!source.records.empty())
-        return false;
+    *keep = false;
+    std::error_code error;
+    if (!source.records.empty() || !fs::exists(path, error))
+        return Status::ok();
     std::unique_ptr<dbf::Table> existing;
-    if (!dbf::Table::open(path, dbf::OpenMode::Shared, &existing).is_ok())
-        return false;
-    return same_fields(existing->schema(), source.schema);
+    if (auto status = dbf::Table::open(path, dbf::OpenMode::Shared, &existing); !status.is_ok())
+        return Status::io_error(status.message()
+            + " It may hold the users' records, so it is left as it is: mend it, or remove it to get an "
+              "empty table.");
+    *keep = same_fields(existing->schema(), source.schema);
+    return Status::ok();
 }
 
 Status write_table(const SourceTable& source, const fs::path& path)
 {
     if (auto status = make_folder(path.parent_path()); !status.is_ok())
         return status;
-    if (keeps_users_records(source, path))
-        return Status::ok();
+    bool keep = false;
+    if (auto status = keeps_users_records(source, path, &keep); !status.is_ok() || keep)
+        return status;
     if (auto status = dbf::create_table(path, source.schema); !status.is_ok())
         return status;
     std::unique_ptr<dbf::Table> table;

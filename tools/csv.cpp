@@ -80,18 +80,4 @@ Status parse_csv(std::string_view text, std::string_view name, std::vector<CsvRo
     return Status::ok();
 }
 
-std::string csv_field(std::string_view value)
-{
-    if (value.find_first_of(",\"\r\n") == std::string_view::npos)
-        return std::string(value);
-    std::string quoted = "\"";
-    for (const char c : value) {
-        if (c == '"')
-            quoted += '"';
-        quoted += c;
-    }
-    quoted += '"';
-    return quoted;
-}
-
 }

@@ -22,7 +22,4 @@ struct CsvRow {
 // line; `name` is put before the line number.
 Status parse_csv(std::string_view text, std::string_view name, std::vector<CsvRow>* rows);
 
-// The field quoted when it needs to be.
-std::string csv_field(std::string_view value);
-
 }

@@ -184,6 +184,12 @@ void check_distractors(CheckContext& context, const SourceText& file)
             context.problems.error(file.path + ":" + std::to_string(i + 1),
                 "a line of " + std::to_string(lines[i].size()) + " characters; at most "
                     + std::to_string(distractor_width) + ".");
+        // The check removes a single line break with nothing in its place.
+        if (i + 1 < lines.size() && !lines[i].empty() && !lines[i + 1].empty() && lines[i].back() != ' '
+            && lines[i + 1].front() != ' ')
+            context.problems.error(file.path + ":" + std::to_string(i + 2),
+                "the line must begin with a blank (or the one before end with one): the line break is "
+                "removed and the two words would join.");
     }
 }
 

@@ -75,6 +75,10 @@ constexpr Pair must_not_begin[] = {
     { 36, 37 },
     { 36, 129 },
     { 37, 129 },
+    // The initial evaluation's log record would count as practice-course time.
+    { 35, 332 },
+    { 36, 332 },
+    { 37, 332 },
     { 36, 35 },
     { 37, 35 },
     { 37, 36 },
@@ -350,6 +354,22 @@ void TextRules::check_soft_limits()
             warn(index,
                 "has " + std::to_string(T(index).size())
                     + " characters; the launcher's advice bar shows three lines of about 70.");
+    }
+    // Advice joined from a start, a figure and an end: the widest figure the code writes.
+    for (const auto& [start, figure, end] : { std::tuple { 205, 4, 206 }, std::tuple { 321, 4, 323 },
+             std::tuple { 321, 4, 324 }, std::tuple { 321, 4, 327 }, std::tuple { 321, 4, 328 },
+             std::tuple { 330, 5, 331 } }) {
+        if (!have({ start, end }))
+            continue;
+        const size_t length = T(start).size() + static_cast<size_t>(figure) + T(end).size();
+        if (static_cast<int>(length) > advice_length)
+            warn(end,
+                "text " + std::to_string(start) + ", the figure and this text have " + std::to_string(length)
+                    + " characters; the advice shows three lines of about 65, the rest is dropped.");
+    }
+    for (const int index : { 290, 365 }) {
+        if (have({ index }) && contains(trim(T(index)), " "))
+            warn(index, "a caption of one short word: the control is about 50 pixels wide.");
     }
     if (have({ 264, 265, 266, 267, 268 })) {
         std::string joined;

@@ -5,6 +5,7 @@
 #include "tools/builder.h"
 
 #include <cstdio>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -30,8 +31,9 @@ int main(int argc, char** argv)
     const int errors = problems.error_count();
     const int warnings = static_cast<int>(problems.list().size()) - errors;
     if (errors > 0) {
-        std::fprintf(stderr, "vok-data: %d error(s), %d warning(s); nothing was written to %s\n", errors,
-            warnings, argv[argc - 1]);
+        // A broken check writes nothing; a failed write leaves the folder part old, part new.
+        std::fprintf(stderr, "vok-data: %d error(s), %d warning(s); %s was not brought up to date\n", errors,
+            warnings, std::string(paths[1]).c_str());
         return 1;
     }
     if (warnings > 0)

@@ -64,8 +64,10 @@ Schema BITACORA()
             text("TEXTO", path_width),
             // Word count of the text read: a whole book passes 9999 words.
             number("PALABRAS", 7),
-            // Score in percent with its fraction, up to "100.00".
-            number("PUNTAJE", 6, 2),
+            // Score in percent with its fraction. A grade stops at 100, but a phrase drill counts
+            // every press by the words it shares with the phrase, so its score passes 100 with no
+            // firm ceiling; twelve characters hold whatever a nine-minute run can reach.
+            number("PUNTAJE", 12, 2),
         } };
 }
 

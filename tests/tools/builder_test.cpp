@@ -7,6 +7,7 @@
 #include "tools/builder.h"
 #include "tools/data_set.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -47,6 +48,25 @@ TEST_F(Builder, RebuildKeepsTheStudentsAndTheLogButRenewsTheCourseTables)
     EXPECT_EQ(count("ALUMNOS.DBF"), 1);
     EXPECT_EQ(count("BITACORA.DBF"), 1);
     EXPECT_EQ(count("len/VOKIONES1.DBF"), 13);
+}
+
+TEST_F(Builder, AStudentsTableThatDoesNotOpenIsLeftAsItIs)
+{
+    // A damaged table of the users' records may still be mended; building again must not
+    // replace it with an empty one.
+    build(Fixture {});
+    const fs::path students = install() / "ALUMNOS.DBF";
+    std::string damaged = read_bytes(students);
+    damaged.resize(20);
+    {
+        std::ofstream out(students, std::ios::binary | std::ios::trunc);
+        out << damaged;
+    }
+    Fixture fixture;
+    fixture.write(m_source.path());
+    const Problems problems = build_install_folder(m_source.path(), install(), CheckOptions { true });
+    EXPECT_TRUE(has_error(problems, "ALUMNOS.csv", "left as it is")) << problems.text();
+    EXPECT_EQ(read_bytes(students), damaged);
 }
 
 TEST_F(Builder, EveryTableReadsBackThroughTheTableLayerAndDbfdump)
@@ -148,6 +168,14 @@ TEST_F(Builder, TheProgramFailsOnABrokenRuleAndOnMissingPartsWhenComplete)
         << output;
     EXPECT_NE(output.find("error: len/azar1.tx: the file is missing."), std::string::npos) << output;
     EXPECT_FALSE(fs::exists(m_install.path() / "other"));
+    // The summary names the install folder wherever the option stands.
+    EXPECT_EQ(run(tool + " " + shell_quoted(m_source.path()) + " " + shell_quoted(m_install.path() / "other")
+                      + " --complete",
+                  &output),
+        1)
+        << output;
+    EXPECT_NE(output.find((m_install.path() / "other").string() + " was not brought up to date"), std::string::npos)
+        << output;
 
     fixture.set_text(115, "Lección 5 ");
     fixture.write(m_source.path());

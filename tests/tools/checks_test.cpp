@@ -55,6 +55,8 @@ INSTANTIATE_TEST_SUITE_P(Checks, BrokenRule,
             "(text 208)", "must end with a blank" },
         BrokenCase { "course text begins another", [](Fixture& f) { f.set_text(36, "Centro de columnas"); },
             "(text 36)", "must not begin with text 35" },
+        BrokenCase { "initial evaluation course begins with a practice course",
+            [](Fixture& f) { f.set_text(332, "Centro inicial"); }, "(text 332)", "must not begin with text 35" },
         BrokenCase { "level A begins with level B", [](Fixture& f) { f.set_text(390, "Nivel B2"); },
             "(text 390)", "must not begin with text 389" },
         BrokenCase { "verdict begins with the repeat verdict",
@@ -235,9 +237,14 @@ INSTANTIATE_TEST_SUITE_P(Checks, BrokenRule,
             "2 lines with text" },
         BrokenCase { "distractor line too long",
             [](Fixture& f) {
-                f.replace("len/azar2.tx", "Una línea de distracción, la número 7.", std::string(103, 'x'));
+                f.replace("len/azar2.tx", "Una línea de distracción, la número 7.", std::string(102, 'x'));
             },
             "len/azar2.tx:7", "103 characters" },
+        BrokenCase { "distractor lines whose words would join",
+            [](Fixture& f) {
+                f.replace("len/azar1.tx", " Una línea de distracción, la número 8.", "Una línea 8.");
+            },
+            "len/azar1.tx:8", "must begin with a blank" },
         BrokenCase { "empty initial evaluation text", [](Fixture& f) { f.files["2/EINICIAL.TXT"] = "\n"; },
             "2/EINICIAL.TXT", "0 words" },
         BrokenCase { "preset line with a line end", [](Fixture& f) { f.files["len/para2.tx"] += "\n"; },
@@ -256,6 +263,34 @@ INSTANTIATE_TEST_SUITE_P(Checks, BrokenRule,
             name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
         return name;
     });
+
+TEST(Checks, TextsTooLongForTheirPlaceAreWarnings)
+{
+    struct Case {
+        int index;
+        std::string text;
+        const char* where;
+        const char* message;
+    };
+    const std::string long_text(200, 'x');
+    const Case cases[] = {
+        { 195, long_text, "(text 195)", "three lines of about 65" },
+        { 70, std::string(230, 'x'), "(text 70)", "three lines of about 70" },
+        { 323, " " + long_text, "(text 323)", "text 321, the figure and this text" },
+        { 206, " " + long_text, "(text 206)", "text 205, the figure and this text" },
+        { 331, " " + long_text, "(text 331)", "text 330, the figure and this text" },
+        { 268, long_text, "(text 264)", "texts 264 to 268 joined" },
+        { 365, "No guardar", "(text 365)", "one short word" },
+    };
+    for (const auto& broken : cases) {
+        SCOPED_TRACE(broken.index);
+        Fixture fixture;
+        fixture.set_text(broken.index, broken.text);
+        const Problems problems = check_fixture(fixture, true);
+        EXPECT_FALSE(problems.has_errors()) << problems.text();
+        EXPECT_TRUE(has_warning(problems, broken.where, broken.message)) << problems.text();
+    }
+}
 
 TEST(Checks, MissingPartsAreWarningsUnlessComplete)
 {

@@ -93,6 +93,8 @@ Fixture::Fixture()
         { 212, "Eval. inicial" },
         { 296, "Bien visto" },
         { 297, "Repite" },
+        { 290, "Ritmo" },
+        { 365, "Rechazar" },
         { 348, "Grupo (1)" },
         { 349, "Grupo (2)" },
         { 350, "Grupo (3)" },
@@ -168,7 +170,7 @@ Fixture::Fixture()
         files["len/frases" + n + ".tx"] = "gato azul\nperro verde\n";
         std::string distractors;
         for (int line = 1; line <= 120; ++line)
-            distractors += "Una línea de distracción, la número " + std::to_string(line) + ".\n";
+            distractors += " Una línea de distracción, la número " + std::to_string(line) + ".\n";
         files["len/azar" + n + ".tx"] = distractors;
         files[n + "/EINICIAL.TXT"] = "La evaluación inicial del alumno.\n";
         files["len/evapro" + n + ".tx"] = "El texto propio del curso.\n";

@@ -58,6 +58,8 @@ TEST(Schemas, NumbersHoldWhatTheProgramsWrite)
              Value { ALUMNOS(), "EV_INICIAL", 599940 }, Value { ALUMNOS(), "ULT_TIEMPO", 99 },
              Value { ALUMNOS(), "ULT_BLOQUE", 102 }, Value { BITACORA(), "PPM", 599940 },
              Value { BITACORA(), "PALABRAS", 250000 }, Value { BITACORA(), "PUNTAJE", 100 },
+             // A phrase drill's score: every press counts the words it shares with the phrase.
+             Value { BITACORA(), "PUNTAJE", 5400000.25 },
              Value { BITACORA(), "LAPSO_FIN", 99 }, Value { VOKIONES(1), "LAPSO", 99 } }) {
         const auto& spec = field(schema, name);
         EXPECT_TRUE(dbf::encode_number(value, spec.width, spec.decimals).fits)
