@@ -495,6 +495,12 @@ public:
 protected:
     RawInput fetch_input(std::optional<std::int64_t> deadline) override
     {
+        // Between events no FLTK callback runs, so the widgets retired since the last wait can
+        // go now, and with them the text buffers their displays pointed at.
+        if (!m_retired_buffers.empty()) {
+            Fl::do_widget_deletion();
+            m_retired_buffers.clear();
+        }
         for (;;) {
             if (!m_input.empty()) {
                 RawInput input = std::move(m_input.front());
