@@ -246,30 +246,10 @@ ControlId Desktop::create(ControlKind kind, ControlId parent, Rect rect, const C
         rect.height = picture.height;
     }
     ControlState& state = m_model.add(kind, parent, rect);
-    state.caption = props.caption;
-    state.face = props.face;
-    state.font = props.font;
-    state.text_colour = props.text_colour;
-    state.background = props.background;
-    state.options = props.options;
-    state.visible = props.visible;
-    state.enabled = props.enabled;
-    state.tab_stop = props.tab_stop;
-    state.group_start = props.group_start;
-    state.keyboard_group = props.keyboard_group;
-    state.clip_siblings = props.clip_siblings;
-    state.clip_parent = props.clip_parent;
-    state.clip_children = props.clip_children;
-    state.pre_select = props.pre_select;
-    state.wrap = props.wrap;
-    state.help_id = props.help_id;
-    state.items = props.items;
-    state.max_length = props.max_length;
-    state.read_only = props.read_only;
-    state.minimum = props.minimum;
+    static_cast<ControlProps&>(state) = props;
     state.maximum = std::max(props.minimum, props.maximum);
-    state.value = kind == ControlKind::Spinner ? std::clamp(props.value, state.minimum, state.maximum) : props.value;
-    state.checked = props.checked;
+    if (kind == ControlKind::Spinner)
+        state.value = std::clamp(props.value, state.minimum, state.maximum);
     ControlId const id = state.id;
     update_geometry(state);
     changed(id, "create");

@@ -75,34 +75,6 @@ struct Event {
     friend bool operator==(const Event&, const Event&) = default;
 };
 
-// Everything a control may be created with; the kind decides what applies.
-struct ControlProps {
-    std::string caption {};
-    int face { 0 };
-    std::string font {};
-    std::optional<int> text_colour {};
-    std::optional<int> background {};
-    int options { 0 };
-    bool visible { true };
-    bool enabled { true };
-    bool tab_stop { false };
-    bool group_start { false };
-    int keyboard_group { 0 };
-    bool clip_siblings { false };
-    bool clip_parent { false };
-    bool clip_children { false };
-    bool pre_select { false };
-    bool wrap { true };
-    int help_id { 0 };
-    std::vector<std::string> items {};
-    int max_length { 0 };
-    bool read_only { false };
-    int value { 0 };
-    int minimum { 0 };
-    int maximum { 0 };
-    bool checked { false };
-};
-
 // Drawing inside a paint handler. Coordinates from the lower-left corner of the control.
 class Painter {
 public:

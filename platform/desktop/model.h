@@ -172,19 +172,13 @@ struct PaintedDisc {
     int radius { 0 };
 };
 
-struct ControlState {
-    ControlId id { no_control };
-    ControlKind kind { ControlKind::Label };
-    ControlId parent { no_control };
-    Rect rect;
-    std::uint64_t z_order { 0 }; // creation order
-    bool destroyed { false };
-
-    std::string caption;     // label, buttons, radio, check box, title of a window or menu; text of a multi-line text
+// Everything a control may be created with; the kind decides what applies.
+struct ControlProps {
+    std::string caption {};
     int face { 0 };
-    std::string font;        // "10.Arial"
-    std::optional<int> text_colour;
-    std::optional<int> background;
+    std::string font {};
+    std::optional<int> text_colour {};
+    std::optional<int> background {};
     int options { 0 };
     bool visible { true };
     bool enabled { true };
@@ -195,23 +189,32 @@ struct ControlState {
     bool clip_parent { false };
     bool clip_children { false };
     bool pre_select { false };
-    bool wrap { true };      // multi-line text: wrapped, or unwrapped monospace
+    bool wrap { true };
     int help_id { 0 };
-    std::string payload;     // a colour index or a help text, as the screen wants
-    ControlId owner { no_control }; // a dialog's owner
-
-    // Lists: items, the marked item (-1 none) and the entry text.
-    std::vector<std::string> items;
-    int marked { -1 };
-    std::string text;        // entry text of an entry or a list
-    int max_length { 0 };    // entry; 0 unlimited
+    std::vector<std::string> items {};
+    int max_length { 0 };
     bool read_only { false };
-    // Spinner.
     int value { 0 };
     int minimum { 0 };
     int maximum { 0 };
-    // Radio and check box.
     bool checked { false };
+};
+
+// The state of a control: what it was created with, as it has changed since, and the rest.
+struct ControlState : ControlProps {
+    ControlId id { no_control };
+    ControlKind kind { ControlKind::Label };
+    ControlId parent { no_control };
+    Rect rect;
+    std::uint64_t z_order { 0 }; // creation order
+    bool destroyed { false };
+
+    std::string payload;     // a colour index or a help text, as the screen wants
+    ControlId owner { no_control }; // a dialog's owner
+
+    // Lists: the marked item (-1 none) and the entry text.
+    int marked { -1 };
+    std::string text;        // entry text of an entry or a list
     // Menus.
     std::vector<MenuItem> menu_items;
     std::optional<PaintedDisc> disc;
