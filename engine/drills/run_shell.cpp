@@ -49,12 +49,24 @@ void DrillCall::timed_wait(const std::function<double()>& length, const std::fun
         vok::Event const event = desktop.wait(poll);
         ++m_reads;
         nEvent = event.code;
-        if (event.code == vok::key::escape)
-            m_escape_read = true;
+        int code = event.code;
+        // The echo of a key answered in the read before: posted keys are read first.
+        if (m_echo && event.target == vok::no_control && event.code == *m_echo)
+            code = vok::events::none;
+        m_echo.reset();
         if (event.code != vok::events::none)
             desktop.dispatch(event);
+        // A key typed on a focused button whose handler posts it again (Enter, Esc on the run
+        // panel) counts in this read, once: when this read ends the phase, its echo would
+        // land in the next one.
+        if (event.code == vok::events::keyboard && desktop.next_posted_key() == event.mp1) {
+            code = static_cast<int>(event.mp1);
+            m_echo = code;
+        }
+        if (code == vok::key::escape)
+            m_escape_read = true;
         if (answer)
-            answer(event.code);
+            answer(code);
         if (desktop.clock().elapsed_seconds() - start + wait_allowance >= length())
             return;
     }
@@ -207,6 +219,7 @@ void DrillCall::run_once()
         vok::Desktop::Loop loop(desktop);
         nEvent = 0;
         m_escape_read = false;
+        m_echo.reset();
         while (state.APARECE && !run_over()) {
             long const reads_before = m_reads;
             if (!m_drill.run_pass(*this) || m_escape_read)

@@ -94,7 +94,9 @@ public:
 
     // A timed phase: reads an event (at most 1/100 s), dispatches it, hands its code (0 when
     // none came) to `answer`, and ends once the elapsed time plus 0.043 s reaches `length()`,
-    // which is read again after every read. Always reads at least once.
+    // which is read again after every read. Always reads at least once. A key typed on a
+    // focused button whose handler posts it (Enter, Esc) is handed over as the key's code in
+    // the read it arrives in, and its posted echo as 0.
     void timed_wait(const std::function<double()>& length, const std::function<void(int code)>& answer = {});
     void timed_wait(double seconds, const std::function<void(int code)>& answer = {});
     // How many events the timed waits have read so far (the shell polls for a pass that read none).
@@ -133,6 +135,7 @@ private:
     FrameRules m_rules;
     long m_reads { 0 };
     bool m_escape_read { false };
+    std::optional<int> m_echo; // the posted key the next read returns, already answered
     vok::ControlId m_status_box { vok::no_control };
     vok::ControlId m_status_text { vok::no_control };
     vok::ControlId m_spinner { vok::no_control };

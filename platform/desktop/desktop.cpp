@@ -838,6 +838,21 @@ void Desktop::post_key(int code)
     note("post key " + std::to_string(code));
 }
 
+std::vector<Desktop::PostedKey>::const_iterator Desktop::next_posted() const
+{
+    auto const loop = current_loop();
+    return std::find_if(m_posted.begin(), m_posted.end(),
+        [loop](const PostedKey& key) { return key.loop == loop || key.loop == 0; });
+}
+
+std::optional<int> Desktop::next_posted_key() const
+{
+    auto const posted = next_posted();
+    if (posted == m_posted.end())
+        return std::nullopt;
+    return posted->code;
+}
+
 void Desktop::remember(const Event& event)
 {
     m_last_event = event;
@@ -858,10 +873,7 @@ Event Desktop::wait(int timeout)
         deadline = m_clock.monotonic() + timeout;
     for (;;) {
         run_gui_functions();
-        auto const loop = current_loop();
-        auto posted = std::find_if(m_posted.begin(), m_posted.end(),
-            [loop](const PostedKey& key) { return key.loop == loop || key.loop == 0; });
-        if (posted != m_posted.end()) {
+        if (auto const posted = next_posted(); posted != m_posted.end()) {
             Event const event { posted->code, 0, 0, no_control };
             m_posted.erase(posted);
             remember(event);

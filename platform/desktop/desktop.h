@@ -273,6 +273,9 @@ public:
     // The key reaches the wait it was posted for (the innermost open loop), once; never a key
     // handler; dropped when that loop ends.
     void post_key(int code);
+    // The posted key the next wait of the current loop returns first, if any (posted keys come
+    // before any other input).
+    std::optional<int> next_posted_key() const;
     // The last event the current wait returned.
     Event last_event() const { return m_last_event; }
     // The GUI thread's last fetched event, readable from any thread.
@@ -382,6 +385,7 @@ private:
     void flush_deferred_destroys();
     void remember(const Event&);
     std::uint64_t current_loop() const { return m_loops.empty() ? 0 : m_loops.back(); }
+    std::vector<PostedKey>::const_iterator next_posted() const;
 
     Clock& m_clock;
     Size m_desktop_size;

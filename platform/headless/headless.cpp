@@ -110,11 +110,12 @@ Action Action::pass(std::int64_t hundredths)
     return action;
 }
 
-Action Action::key(int code)
+Action Action::key(int code, std::int64_t after)
 {
     Action action;
     action.kind = Kind::Key;
     action.code = code;
+    action.hundredths = after;
     return action;
 }
 
@@ -265,6 +266,9 @@ RawInput HeadlessDesktop::fetch_input(std::optional<std::int64_t> deadline)
             record("clipboard set \"" + action.text + "\"");
             continue;
         case Kind::Key:
+            if (action.hundredths > 0)
+                m_virtual_clock.advance(
+                    deadline ? std::min(action.hundredths, *deadline - now) : action.hundredths);
             record("key " + std::to_string(action.code));
             raw.kind = RawInput::Kind::Key;
             return raw;

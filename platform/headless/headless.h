@@ -83,7 +83,7 @@ struct Action {
     enum class Kind {
         Nothing,     // no action: a timed wait runs out, a blocking one fails
         Pass,        // let `hundredths` pass
-        Key,         // `code` to the focus or the window
+        Key,         // `code` to the focus or the window, `hundredths` into a timed wait
         Type,        // the characters of `text`
         Click,       // `target`, or the console at `point` when no target
         RightClick,
@@ -115,7 +115,9 @@ struct Action {
 
     static Action nothing() { return {}; }
     static Action pass(std::int64_t hundredths);
-    static Action key(int code);
+    // A key pressed `after` hundredths into the wait (a timed wait's time-out comes first), as
+    // a real key that arrives at the end of a read rather than at its start.
+    static Action key(int code, std::int64_t after = 0);
     static Action type(std::string_view text);
     static Action click(ControlId target);
     static Action right_click(ControlId target);

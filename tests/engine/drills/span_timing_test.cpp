@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace engine::testing {
 namespace {
 
@@ -176,5 +178,65 @@ TEST_F(SpanDrillTest, APageFollowsTheScreenClass)
     }
 }
 
+// At level B Stop has the focus, so an Enter goes to its key handler, which posts it again.
+// A press in the very last read of a block's blank phase counts in that block, once: on the
+// target it is a hit, on the block before a target an error, never the other way round.
+TEST_F(SpanDrillTest, ALevelBEnterInTheLastHundredthOfABlockCountsInThatBlock)
+{
+    EngineState& state = engine.state;
+    state.lNivelB = true;
+    state.EJ[4][1] = 1;
+    struct Case {
+        std::string name;
+        bool on_target; // pressed in a target's block, else in the block before one
+    } const cases[] { { "the target's last hundredth", true },
+        { "the last hundredth before a target", false } };
+    for (const Case& c : cases) {
+        desktop.set_operator({});
+        RowBlockDrill drill;
+        ScriptOperator script = one_minute();
+        struct Memory {
+            BlockWatcher watcher;
+            std::optional<std::int64_t> last_read; // the blank phase's last read of a chosen block
+            int presses { 0 };
+        };
+        auto memory = std::make_shared<Memory>();
+        script.whenever([memory, &state, on_target = c.on_target](
+                            const vok::ScreenView& view) -> std::optional<vok::Action> {
+            bool const was_showing = memory->watcher.showing();
+            memory->watcher.update(view);
+            if (was_showing && !memory->watcher.showing()) {
+                // The blank phase begins at the erase; it ends at the first read whose end
+                // puts its elapsed time plus 0.043 s at its length.
+                bool const chosen
+                    = on_target ? state.bCheca : !state.bCheca && state.nContPar + 1 == state.nSigu;
+                auto const length
+                    = static_cast<std::int64_t>(std::ceil((state.TIEMPO - state.EXPO) * 100 - 4.3));
+                memory->last_read.reset();
+                if (chosen)
+                    memory->last_read = view.time + length - 1;
+            }
+            if (!memory->last_read || view.time != *memory->last_read)
+                return {};
+            memory->last_read.reset();
+            ++memory->presses;
+            return vok::Action::key(vok::key::enter, 1);
+        });
+        run_span(drill, std::move(script));
+
+        std::vector<std::string> const captions = status_captions(desktop.transcript());
+        ASSERT_FALSE(captions.empty()) << c.name;
+        int const presses = memory->presses;
+        EXPECT_GT(presses, 5) << c.name;
+        int const hits = c.on_target ? presses : 0;
+        int const errors = c.on_target ? 0 : presses;
+        EXPECT_EQ(state.nAciertos, hits) << c.name;
+        if (c.on_target) {
+            EXPECT_EQ(state.nCheca, presses) << c.name;
+        }
+        std::string const totals = marker(292) + vok::STR(hits, 4) + marker(293) + vok::STR(errors, 4);
+        EXPECT_TRUE(captions.back().ends_with(totals)) << c.name << ": " << captions.back();
+    }
+}
 }
 }

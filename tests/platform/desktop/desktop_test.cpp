@@ -118,13 +118,16 @@ TEST(KeyDelivery, PostedKeySkipsNestedLoopsAndKeyHandlers)
     f.script.then(steps::press(key::escape));
     Desktop::Loop loop(f.desktop);
     f.desktop.dispatch(f.desktop.wait());
+    EXPECT_EQ(f.desktop.next_posted_key(), key::escape);
     {
         // A nested loop opened after the post does not take the outer loop's key.
         Desktop::Loop nested(f.desktop);
+        EXPECT_EQ(f.desktop.next_posted_key(), std::nullopt);
         EXPECT_EQ(f.desktop.wait(1).code, events::none);
     }
     Event const posted = f.desktop.wait(1);
     EXPECT_EQ(posted.code, key::escape);
+    EXPECT_EQ(f.desktop.next_posted_key(), std::nullopt);
     f.desktop.dispatch(posted);
     EXPECT_EQ(f.desktop.wait(1).code, events::none);
     EXPECT_EQ(handled, 1);

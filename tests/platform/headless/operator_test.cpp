@@ -70,6 +70,25 @@ TEST(OperatorSteps, ReactToTheConsole)
     EXPECT_EQ(desktop.wait(1).code, key::enter);
 }
 
+// A key pressed late in a read arrives when that much of the wait has passed, at most at the
+// wait's time-out; a blocking wait lets the whole delay pass.
+TEST(OperatorSteps, AKeyCanArriveLateInItsRead)
+{
+    struct Case {
+        int timeout;
+        std::int64_t after;
+        std::int64_t arrives;
+    } const cases[] { { 1, 1, 1 }, { 5, 3, 3 }, { 2, 10, 2 }, { Desktop::forever, 7, 7 }, { 1, 0, 0 } };
+    for (const Case& c : cases) {
+        HeadlessDesktop desktop;
+        desktop.open_console_window("Test");
+        desktop.set_operator([&c](const ScreenView&) { return Action::key(key::enter, c.after); });
+        EXPECT_EQ(desktop.wait(c.timeout).code, key::enter) << c.timeout << " " << c.after;
+        EXPECT_EQ(desktop.virtual_clock().now(), c.arrives) << c.timeout << " " << c.after;
+        EXPECT_EQ(desktop.transcript().time_of("key 13"), c.arrives);
+    }
+}
+
 struct ProcessResult {
     int exit_code { -1 };
     std::string out;
