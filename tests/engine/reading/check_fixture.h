@@ -55,6 +55,77 @@ struct Plan {
     bool enter { false };           // Enter typed on the result screen, no button focused
 };
 
+// The simulated student: answers the check's screens (and Enter on any other screen with an
+// Enter button) as `plan` says, judging a candidate by whether the text read holds it.
+class Student {
+public:
+    Student(const Plan& plan, const std::string& rows)
+        : m_plan(plan)
+        , m_rows(rows)
+    {
+    }
+
+    int answered() const { return m_answered; }
+
+    vok::Action operator()(const vok::ScreenView& view)
+    {
+        auto shown = [&view](int face) { return view.controls.visible_with_face(vok::language_face(1, face)); };
+        if (view.message_box)
+            return vok::Action::answer();
+        if (shown(94)) {
+            if (m_plan.enter)
+                return vok::Action::key(vok::key::enter);
+            const vok::ControlState* repeat = shown(7);
+            return vok::Action::click(m_plan.repeat && repeat ? repeat->id : shown(10)->id);
+        }
+        if (const vok::ControlState* start = shown(11))
+            return vok::Action::click(m_plan.start ? start->id : shown(9)->id);
+        if (shown(8) && shown(9))
+            return vok::Action::click(m_plan.take_check ? shown(8)->id : shown(9)->id);
+        if (std::vector<const vok::ControlState*> const buttons = candidates(view); !buttons.empty())
+            return answer(buttons);
+        if (const vok::ControlState* enter = shown(8))
+            return vok::Action::click(enter->id);
+        if (const vok::ControlState* next = shown(10))
+            return vok::Action::click(next->id);
+        return vok::Action::nothing();
+    }
+
+private:
+    vok::Action answer(const std::vector<const vok::ControlState*>& buttons)
+    {
+        if (m_plan.answers >= 0 && m_answered >= m_plan.answers)
+            return vok::Action::pass(100);
+        if (!m_thought) {
+            m_thought = true;
+            return vok::Action::pass(m_plan.seconds_per_answer * 100);
+        }
+        m_thought = false;
+        bool const right = m_plan.right(++m_answered);
+        for (const vok::ControlState* button : buttons) {
+            if (!button->caption.empty() && (m_rows.find(button->caption) != std::string::npos) == right)
+                return vok::Action::click(button->id);
+        }
+        ADD_FAILURE() << "no " << (right ? "right" : "wrong") << " candidate for question " << m_answered;
+        return vok::Action::click(buttons.front()->id);
+    }
+
+    static std::vector<const vok::ControlState*> candidates(const vok::ScreenView& view)
+    {
+        std::vector<const vok::ControlState*> buttons;
+        for (const vok::ControlState* control : view.controls.controls()) {
+            if (control->kind == vok::ControlKind::TextButton && view.controls.is_shown(control->id))
+                buttons.push_back(control);
+        }
+        return buttons;
+    }
+
+    const Plan& m_plan;
+    const std::string& m_rows;
+    int m_answered { 0 };
+    bool m_thought { false };
+};
+
 class CheckTest : public ::testing::Test {
 protected:
     // `start` moves the desktop's clock by that many hundredths, so the clock's choices differ.
@@ -124,53 +195,6 @@ protected:
             engine.state.TOT_SEG, wpm, left_up);
     }
 
-    // The simulated student.
-    vok::Action student(const vok::ScreenView& view)
-    {
-        auto shown = [&view](int face) { return view.controls.visible_with_face(vok::language_face(1, face)); };
-        if (view.message_box)
-            return vok::Action::answer();
-        if (shown(94)) {
-            if (plan.enter)
-                return vok::Action::key(vok::key::enter);
-            const vok::ControlState* repeat = shown(7);
-            return vok::Action::click(plan.repeat && repeat ? repeat->id : shown(10)->id);
-        }
-        if (const vok::ControlState* start = shown(11))
-            return vok::Action::click(plan.start ? start->id : shown(9)->id);
-        if (shown(8) && shown(9))
-            return vok::Action::click(plan.take_check ? shown(8)->id : shown(9)->id);
-        if (std::vector<const vok::ControlState*> const buttons = candidates(view); !buttons.empty()) {
-            if (plan.answers >= 0 && answered >= plan.answers)
-                return vok::Action::pass(100);
-            if (!thought) {
-                thought = true;
-                return vok::Action::pass(plan.seconds_per_answer * 100);
-            }
-            thought = false;
-            bool const right = plan.right(++answered);
-            for (const vok::ControlState* button : buttons) {
-                if (!button->caption.empty() && in_text(button->caption) == right)
-                    return vok::Action::click(button->id);
-            }
-            ADD_FAILURE() << "no " << (right ? "right" : "wrong") << " candidate for question " << answered;
-            return vok::Action::click(buttons.front()->id);
-        }
-        if (const vok::ControlState* next = shown(10))
-            return vok::Action::click(next->id);
-        return vok::Action::nothing();
-    }
-
-    static std::vector<const vok::ControlState*> candidates(const vok::ScreenView& view)
-    {
-        std::vector<const vok::ControlState*> buttons;
-        for (const vok::ControlState* control : view.controls.controls()) {
-            if (control->kind == vok::ControlKind::TextButton && view.controls.is_shown(control->id))
-                buttons.push_back(control);
-        }
-        return buttons;
-    }
-
     bool in_text(std::string_view line) const { return engine.state.TodoEsp.find(line) != std::string::npos; }
 
     // The LINEA fields of the candidates table, trimmed.
@@ -204,8 +228,8 @@ protected:
     engine::Engine engine;
     std::vector<vok::ControlId> left_up;
     Plan plan;
-    int answered { 0 };
-    bool thought { false };
+    Student student { plan, engine.state.TodoEsp };
+    int answered() const { return student.answered(); }
 };
 
 }

@@ -140,7 +140,7 @@ TEST_F(CheckTest, AStudentWhoKnowsEveryLineGetsTheFullGrade)
 {
     double const grade = check();
     EXPECT_EQ(grade, 100);
-    EXPECT_EQ(answered, 6);
+    EXPECT_EQ(answered(), 6);
     EXPECT_EQ(engine.state.nBuenas, 6);
     EXPECT_EQ(engine.state.nMalas, 0);
     EXPECT_EQ(engine.state.CRT, "T");
@@ -257,7 +257,7 @@ TEST_F(CheckTest, TwentyThreeCandidatesAskFourQuestions)
 {
     write_distractor(numbered_lines("beta", 23));
     EXPECT_EQ(check(), 100);
-    EXPECT_EQ(answered, 4);
+    EXPECT_EQ(answered(), 4);
     EXPECT_EQ(engine.state.nFaltan, 0);
 }
 
@@ -301,7 +301,7 @@ TEST_P(FewCandidates, StillAskAboutTheText)
 {
     write_distractor(numbered_lines("beta", 3));
     EXPECT_EQ(check(), 100);
-    EXPECT_EQ(answered, 1);
+    EXPECT_EQ(answered(), 1);
     EXPECT_THAT(candidate_table(), SizeIs(3));
 }
 
