@@ -205,6 +205,11 @@ bool phase_restart_test(LessonRun&, const Section&);
 void remove_student_box(LessonRun&);
 
 // ---- Section intro screen
+// The choice wait of the intro and information screens: Enter, t, T, r or R end it; s and n
+// (either case) set ZXC and go on. Every event is passed on, the last one too; a key typed on
+// a focused button is read by its code all the same.
+void choice_wait(Engine&);
+
 // The description key of the section: the trimmed lesson name, with "B" for the drills at
 // level B.
 std::string description_key(const EngineState&, const Section&);

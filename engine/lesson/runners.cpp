@@ -2,6 +2,7 @@
 
 #include "engine/drills/row_block.h"
 #include "engine/drills/two_column.h"
+#include "engine/reading/comprehension.h"
 
 namespace engine {
 
@@ -30,6 +31,10 @@ SectionRunners section_runners()
     SectionRunners runners;
     runners.EJERCICIO = [](LessonRun& run, bool show) { return EJERCICIO(run.engine, show); };
     runners.EJERCI3 = [](LessonRun& run, bool show) { return EJERCI3(run.engine, show); };
+    runners.RDATA = [](LessonRun& run, std::string_view section, std::string_view distractor, double width, bool paired,
+                        double seconds, double wpm) {
+        return RDATA(run.engine, section, distractor, width, paired, seconds, wpm, run.section_controls);
+    };
     return runners;
 }
 

@@ -54,14 +54,26 @@ bool ends_choice(int code)
     return code == vok::key::enter || code == 't' || code == 'T' || code == 'r' || code == 'R';
 }
 
+// A count right-aligned in its field; a larger one widens the field instead of turning into
+// asterisks.
+std::string count_field(int count, int width)
+{
+    return vok::STR(count, std::max(width, static_cast<int>(std::to_string(count).size())));
+}
+
+bool paired_rows(std::string_view code) { return code == "PR1" || code == "EV1"; }
+bool two_columns(std::string_view code) { return code == "PR2" || code == "EV2"; }
+
+}
+
 // The choice wait of the intro and text information screens: Enter, t, T, r or R end it;
 // s and n (either case) set ZXC and go on. Every event is passed on, the last one too. A key
 // typed on a focused button comes as the button's keyboard event; the wait reads its key code
 // all the same, so Enter ends the wait wherever the focus is.
-void choice_wait(LessonRun& run)
+void choice_wait(Engine& engine)
 {
-    vok::Desktop& desktop = run.engine.desktop;
-    EngineState& state = run.state;
+    vok::Desktop& desktop = engine.desktop;
+    EngineState& state = engine.state;
     vok::Desktop::Loop loop(desktop);
     int code = 0;
     while (!ends_choice(code)) {
@@ -73,18 +85,6 @@ void choice_wait(LessonRun& run)
             state.ZXC = "N";
         desktop.dispatch(event);
     }
-}
-
-// A count right-aligned in its field; a larger one widens the field instead of turning into
-// asterisks.
-std::string count_field(int count, int width)
-{
-    return vok::STR(count, std::max(width, static_cast<int>(std::to_string(count).size())));
-}
-
-bool paired_rows(std::string_view code) { return code == "PR1" || code == "EV1"; }
-bool two_columns(std::string_view code) { return code == "PR2" || code == "EV2"; }
-
 }
 
 std::string description_key(const EngineState& state, const Section& section)
@@ -172,7 +172,7 @@ void section_intro(LessonRun& run, const Section& section)
     state.ZXC = " ";
     DESP_AYUD(engine, state.aTa[195]);
 
-    choice_wait(run);
+    choice_wait(run.engine);
 
     // The description file is not written back: a copy read at the run's start could undo a
     // newer file in a shared install folder.
@@ -233,7 +233,7 @@ void show_text_information(LessonRun& run, const Section& section, std::string_v
     state.ZXC = " ";
     DESP_AYUD(engine, state.aTa[section.kind == SectionKind::Evaluation ? 281 : 275]);
 
-    choice_wait(run);
+    choice_wait(run.engine);
 
     close_advice(engine);
     remove(run, enter);

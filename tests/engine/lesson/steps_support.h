@@ -353,7 +353,10 @@ public:
             engine.state.lNivelB = level_b;
             if (prepare)
                 prepare(engine.state);
-            bool const result = engine::LERAP(engine, record, engine::section_steps(), stand_in_runners());
+            engine::SectionRunners runners = stand_in_runners();
+            if (adjust_runners)
+                adjust_runners(runners);
+            bool const result = engine::LERAP(engine, record, engine::section_steps(), runners);
             final_state = engine.state;
             return result;
         };
@@ -373,6 +376,8 @@ public:
     bool level_b { false };
     std::string chosen_text;
     std::function<void(engine::EngineState&)> prepare;
+    // Real runners in place of stand-ins.
+    std::function<void(engine::SectionRunners&)> adjust_runners;
     std::optional<engine::EngineState> final_state;
 
     std::map<std::string, std::deque<DrillPlan>> drill_plans;
