@@ -38,10 +38,11 @@ bool write_student_record(Engine& engine, Write write)
     }
     bool written = false;
     if (RLOQUEA(engine)) {
-        vok::Status const status = write(*engine.tables.current());
+        vok::dbf::Table& students = *engine.tables.current();
+        vok::Status const status = write(students);
         UNLOQUEA(engine);
         if (!status.is_ok())
-            engine.desktop.message_box(status.message());
+            engine.desktop.message_box(record_problem(engine.state, students, status));
         written = status.is_ok();
     }
     engine.tables.select(previous);

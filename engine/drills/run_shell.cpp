@@ -327,7 +327,8 @@ vok::ControlId lay_bottom_button_bar(Engine& engine)
         place = { 1, 1, 790, 78 };
     else if (engine.state.TAMAN != 1)
         place = { 1, 3, 1020, 78 };
-    return engine.desktop.create(vok::ControlKind::RaisedBox, vok::no_control, place, { .background = vok::palette::dark_grey });
+    return engine.desktop.create(
+        vok::ControlKind::RaisedBox, vok::no_control, place, { .background = vok::palette::dark_grey, .clip_siblings = true });
 }
 
 std::string settings_text(const EngineState& state)

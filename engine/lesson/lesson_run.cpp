@@ -73,7 +73,7 @@ std::string read_descriptions(Engine& engine)
     if (status.is_ok())
         return contents;
     if (!status.is_not_found())
-        engine.desktop.message_box(status.message());
+        engine.desktop.message_box(file_problem(engine.state, file_texts::unreadable, path, status));
     return {};
 }
 

@@ -2,6 +2,7 @@
 #include "engine/lesson/steps.h"
 
 #include "engine/drills/run_shell.h"
+#include "engine/shell/shell.h"
 #include "engine/text/kit.h"
 #include "platform/base/text.h"
 
@@ -107,7 +108,8 @@ std::string section_description(std::string_view memo, std::string_view key, std
     long const opening = position("{" + tag);
     long const closing = position("{/" + tag);
     long const length = closing - opening - opening_tag_length;
-    if (length <= 0)
+    // Without its opening tag the text before the closing one belongs to other sections.
+    if (opening == 0 || length <= 0)
         return {};
     return vok::SUBSTR(memo, static_cast<int>(opening + opening_tag_length), static_cast<int>(length));
 }
@@ -206,7 +208,7 @@ std::string text_information(LessonRun& run, const Section& section, std::string
     text += std::string(crlf) + state.aTa[by_rows ? 278 : 274] + " " + count_field(run.papag, 3);
     // A text that cannot be read still gets its screen, with the reason below the counts.
     if (!status.is_ok())
-        text += std::string(crlf) + std::string(crlf) + status.message();
+        text += std::string(crlf) + std::string(crlf) + file_problem(state, file_texts::unreadable, text_file, status);
     return text;
 }
 

@@ -102,7 +102,7 @@ bool text_is_there(LessonRun& run, std::string_view path)
     std::string contents;
     vok::Status const status = run.engine.files.read_file(path, &contents);
     if (!status.is_ok()) {
-        show_missing_text(run, path, status.is_not_found() ? std::string_view {} : std::string_view(status.message()));
+        show_missing_text(run, path, status.is_not_found() ? std::string_view {} : std::string_view(status.detail()));
         return false;
     }
     if (holds_no_text(contents)) {

@@ -163,7 +163,7 @@ bool BITACOR(Engine& engine, std::string_view start_time, double start_period, s
     if (vok::Status const appended = engine.tables.append_blank(); !appended.is_ok()) {
         UNLOQUEA(engine);
         log->go_bottom();
-        engine.desktop.message_box(appended.message());
+        engine.desktop.message_box(file_problem(state, file_texts::record_not_added, log->path().filename().string(), appended));
         return false;
     }
 
@@ -189,7 +189,7 @@ bool BITACOR(Engine& engine, std::string_view start_time, double start_period, s
     // A value too wide for its field is kept as the field can hold it; say so once.
     for (vok::Status const& status : statuses) {
         if (!status.is_ok()) {
-            engine.desktop.message_box(status.message());
+            engine.desktop.message_box(record_problem(state, *log, status));
             break;
         }
     }
@@ -207,8 +207,9 @@ bool BITACOR(Engine& engine, std::string_view start_time, double start_period, s
         .student = student,
     };
     // The log record is stored whatever becomes of the results line.
-    if (vok::Status const appended = engine.files.append_file(state.cDirAct + std::string(results_file), line.format()); !appended.is_ok())
-        engine.desktop.message_box(appended.message());
+    std::string const results_path = state.cDirAct + std::string(results_file);
+    if (vok::Status const appended = engine.files.append_file(results_path, line.format()); !appended.is_ok())
+        engine.desktop.message_box(file_problem(state, file_texts::not_appended, results_path, appended));
     return true;
 }
 

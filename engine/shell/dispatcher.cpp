@@ -44,7 +44,7 @@ void choose_preset(Engine& engine)
     vok::Status const written = students->set_number("EDAD", EDAD);
     UNLOQUEA(engine);
     if (!written.is_ok())
-        engine.desktop.message_box(written.message());
+        engine.desktop.message_box(record_problem(state, *students, written));
     state.W2_EDAD_Y = EDAD;
 }
 

@@ -22,6 +22,17 @@ std::string in_use_message(std::string_view table_name)
     return "** PROBLEMAS CON EL ARCHIVO DE " + std::string(table_name) + ". REPORTAR AL SUPERVISOR. **";
 }
 
+std::string file_problem(const EngineState& state, int text, std::string_view file, const vok::Status& status)
+{
+    return state.aTa[text] + " " + std::string(file) + "\r\n" + status.detail();
+}
+
+std::string record_problem(const EngineState& state, const vok::dbf::Table& table, const vok::Status& status)
+{
+    int const text = status.code() == vok::Status::Code::Invalid ? file_texts::value_cut : file_texts::record_not_written;
+    return file_problem(state, text, table.path().filename().string(), status);
+}
+
 void open_table(Engine& engine, int area, std::string_view path, std::string_view alias, std::string_view display_name)
 {
     auto const mode = engine.state.lRed ? vok::dbf::OpenMode::Shared : vok::dbf::OpenMode::Exclusive;

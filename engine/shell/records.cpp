@@ -106,7 +106,7 @@ bool WA_ALUX(Engine& engine)
         UNLOQUEA(engine);
         written = status.is_ok();
         if (!written)
-            engine.desktop.message_box(status.message());
+            engine.desktop.message_box(record_problem(engine.state, *students, status));
     }
     tables.select(selected);
     return written;

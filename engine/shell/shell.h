@@ -32,6 +32,19 @@ int run(Engine&);
 // "** PROBLEMAS CON EL ARCHIVO DE <NAME>. REPORTAR AL SUPERVISOR. **"
 std::string in_use_message(std::string_view table_name);
 
+// Texts of the file problems a screen reports in the chosen language.
+namespace file_texts {
+inline constexpr int unreadable = 500;
+inline constexpr int not_appended = 501;
+inline constexpr int record_not_added = 502;
+inline constexpr int value_cut = 503;
+inline constexpr int record_not_written = 504;
+}
+// The text naming `file`, then on a new line the system's reason from `status`.
+std::string file_problem(const EngineState&, int text, std::string_view file, const vok::Status&);
+// A record of `table` that could not be written: a value too wide for its field, or else.
+std::string record_problem(const EngineState&, const vok::dbf::Table&, const vok::Status&);
+
 // Opens a table of the run in a work area (shared in network mode, else exclusive). A table
 // in use by another program gives the fixed in-use message naming `display_name`; a missing
 // or damaged file the message naming the file; both are fatal.

@@ -181,24 +181,26 @@ Status RealFileSystem::read_file(std::string_view path, std::string* contents)
     int descriptor = open(native.c_str(), O_RDONLY | O_CLOEXEC);
     if (descriptor < 0) {
         int error = errno;
-        std::string message = "Cannot read " + quoted(native) + ": " + error_text(error);
+        std::string const reason = error_text(error);
+        std::string message = "Cannot read " + quoted(native) + ": " + reason;
         if (error == ENOENT || error == ENOTDIR)
-            return Status::not_found(message);
-        return Status::io_error(message);
+            return Status::not_found(message, reason);
+        return Status::io_error(message, reason);
     }
     struct Closer {
         int descriptor;
         ~Closer() { close(descriptor); }
     } closer { descriptor };
 
+    auto unreadable = [&](std::string const& reason) { return Status::io_error("Cannot read " + quoted(native) + ": " + reason, reason); };
     struct stat status {};
     if (fstat(descriptor, &status) != 0)
-        return Status::io_error("Cannot read " + quoted(native) + ": " + error_text(errno));
+        return unreadable(error_text(errno));
     if (S_ISDIR(status.st_mode))
-        return Status::io_error("Cannot read " + quoted(native) + ": it is a folder");
+        return unreadable("it is a folder");
     auto too_large = [&] {
-        return Status::invalid("Cannot read " + quoted(native) + ": the file is larger than "
-            + std::to_string(maximum_file_size / (1024 * 1024)) + " MB");
+        std::string const reason = "the file is larger than " + std::to_string(maximum_file_size / (1024 * 1024)) + " MB";
+        return Status::invalid("Cannot read " + quoted(native) + ": " + reason, reason);
     };
     if (status.st_size > 0 && static_cast<std::uintmax_t>(status.st_size) > maximum_file_size)
         return too_large();
@@ -211,7 +213,7 @@ Status RealFileSystem::read_file(std::string_view path, std::string* contents)
         if (count < 0) {
             if (errno == EINTR)
                 continue;
-            return Status::io_error("Cannot read " + quoted(native) + ": " + error_text(errno));
+            return unreadable(error_text(errno));
         }
         if (count == 0)
             break;
@@ -227,7 +229,7 @@ Status RealFileSystem::write_file(std::string_view path, std::string_view conten
 {
     fs::path native = resolve(path);
     auto failure = [&](const std::string& reason) {
-        return Status::io_error("Cannot write " + quoted(native) + ": " + reason);
+        return Status::io_error("Cannot write " + quoted(native) + ": " + reason, reason);
     };
     if (!native.has_filename())
         return failure("no file name");
@@ -310,7 +312,8 @@ Status RealFileSystem::remove_file(std::string_view path)
     fs::path native = resolve(path);
     if (unlink(native.c_str()) == 0 || errno == ENOENT || errno == ENOTDIR)
         return Status::ok();
-    return Status::io_error("Cannot delete " + quoted(native) + ": " + error_text(errno));
+    std::string const reason = error_text(errno);
+    return Status::io_error("Cannot delete " + quoted(native) + ": " + reason, reason);
 }
 
 Status RealFileSystem::copy_file(std::string_view from, std::string_view to)
@@ -349,7 +352,7 @@ Status MemoryFileSystem::read_file(std::string_view path, std::string* contents)
     contents->clear();
     auto found = find_key(files, path);
     if (found == files.end())
-        return Status::not_found("Cannot read \"" + std::string(path) + "\": no such file");
+        return Status::not_found("Cannot read \"" + std::string(path) + "\": no such file", "no such file");
     *contents = found->second;
     return Status::ok();
 }
@@ -358,7 +361,7 @@ Status MemoryFileSystem::write_file(std::string_view path, std::string_view cont
 {
     auto failing = find_key(failing_writes, path);
     if (failing != failing_writes.end() && failing->second)
-        return Status::io_error("Cannot write \"" + std::string(path) + "\": write refused");
+        return Status::io_error("Cannot write \"" + std::string(path) + "\": write refused", "write refused");
     auto found = find_key(files, path);
     if (found != files.end()) {
         found->second = std::string(contents);

@@ -50,22 +50,23 @@ Table::~Table()
 Status Table::error(Status::Code code, std::string_view what) const
 {
     std::string message = "Table " + m_path.string() + ": " + std::string(what);
+    std::string detail(what);
     switch (code) {
     case Status::Code::NotFound:
-        return Status::not_found(std::move(message));
+        return Status::not_found(std::move(message), std::move(detail));
     case Status::Code::InUse:
-        return Status::in_use(std::move(message));
+        return Status::in_use(std::move(message), std::move(detail));
     case Status::Code::Locked:
-        return Status::locked(std::move(message));
+        return Status::locked(std::move(message), std::move(detail));
     case Status::Code::Corrupt:
-        return Status::corrupt(std::move(message));
+        return Status::corrupt(std::move(message), std::move(detail));
     case Status::Code::IoError:
-        return Status::io_error(std::move(message));
+        return Status::io_error(std::move(message), std::move(detail));
     case Status::Code::Invalid:
     case Status::Code::Ok:
         break;
     }
-    return Status::invalid(std::move(message));
+    return Status::invalid(std::move(message), std::move(detail));
 }
 
 Status Table::open(const std::filesystem::path& path, OpenMode mode, std::unique_ptr<Table>* table)

@@ -215,8 +215,8 @@ void Desktop::write(int row, int column, std::string_view bytes)
 
 void Desktop::set_cursor(int row, int column)
 {
+    // Moving the cursor leaves it as shown or hidden as it was.
     m_console.set_cursor(row, column);
-    m_console.set_cursor_visible(true);
     console_changed("cursor " + std::to_string(row) + "," + std::to_string(column));
 }
 
@@ -245,8 +245,7 @@ ControlId Desktop::create(ControlKind kind, ControlId parent, Rect rect, const C
         rect.width = picture.width;
         rect.height = picture.height;
     }
-    ControlState& state = m_model.add(kind, parent, rect);
-    static_cast<ControlProps&>(state) = props;
+    ControlState& state = m_model.add(kind, parent, rect, props);
     state.maximum = std::max(props.minimum, props.maximum);
     if (kind == ControlKind::Spinner)
         state.value = std::clamp(props.value, state.minimum, state.maximum);

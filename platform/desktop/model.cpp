@@ -193,16 +193,101 @@ ControlModel::ControlModel()
     add(ControlKind::Desktop, desktop_control, {});
 }
 
-ControlState& ControlModel::add(ControlKind kind, ControlId parent, Rect rect)
+namespace {
+
+bool lies_within(const Rect& inner, const Rect& outer)
+{
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.width <= outer.x + outer.width
+        && inner.y + inner.height <= outer.y + outer.height;
+}
+
+bool overlap(const Rect& one, const Rect& other)
+{
+    return one.x < other.x + other.width && other.x < one.x + one.width && one.y < other.y + other.height
+        && other.y < one.y + one.height;
+}
+
+}
+
+ControlState& ControlModel::add(ControlKind kind, ControlId parent, Rect rect, const ControlProps& props)
 {
     ControlId const id = m_next++;
     ControlState& state = m_controls[id];
+    static_cast<ControlProps&>(state) = props;
     state.id = id;
     state.kind = kind;
     state.parent = parent;
     state.rect = rect;
-    state.z_order = id;
+    if (id == parent)
+        return state;
+    std::vector<ControlId>& siblings = m_stacks[parent];
+    auto place = siblings.end();
+    if (props.clip_siblings) {
+        place = std::find_if(siblings.begin(), siblings.end(), [&](ControlId sibling) {
+            const ControlState* other = find(sibling);
+            return other && !other->is_window() && lies_within(other->rect, rect);
+        });
+    }
+    siblings.insert(place, id);
     return state;
+}
+
+std::vector<ControlId> ControlModel::stack(ControlId parent) const
+{
+    std::vector<ControlId> result;
+    auto const found = m_stacks.find(parent);
+    if (found == m_stacks.end())
+        return result;
+    for (ControlId id : found->second)
+        if (find(id))
+            result.push_back(id);
+    return result;
+}
+
+void ControlModel::append_drawn(ControlId parent, std::vector<ControlId>* order) const
+{
+    for (ControlId id : stack(parent)) {
+        if (find(id)->is_window())
+            continue;
+        order->push_back(id);
+        append_drawn(id, order);
+    }
+}
+
+std::vector<ControlId> ControlModel::drawing_order(ControlId window) const
+{
+    std::vector<ControlId> order;
+    append_drawn(window, &order);
+    return order;
+}
+
+std::vector<ControlId> ControlModel::covering(ControlId id) const
+{
+    std::vector<ControlId> result;
+    const ControlState* level = find(id);
+    if (!level || !is_shown(id))
+        return result;
+    // The control's area in the coordinates of the level's parent.
+    Rect area = level->rect;
+    while (level && !level->is_window() && level->id != desktop_control) {
+        std::vector<ControlId> const siblings = stack(level->parent);
+        auto above = std::find(siblings.begin(), siblings.end(), level->id);
+        if (above == siblings.end())
+            break;
+        for (++above; above < siblings.end(); ++above) {
+            const ControlState* sibling = find(*above);
+            // What is laid on the control (smaller, within it) is its content, not a cover.
+            bool const laid_on = lies_within(sibling->rect, area) && sibling->rect != area;
+            if (!sibling->is_window() && is_shown(*above) && overlap(sibling->rect, area) && !laid_on)
+                result.push_back(*above);
+        }
+        level = find(level->parent);
+        if (level) {
+            area.x += level->rect.x;
+            area.y += level->rect.y;
+        }
+    }
+    return result;
 }
 
 ControlState* ControlModel::find(ControlId id)

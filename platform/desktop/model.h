@@ -206,7 +206,6 @@ struct ControlState : ControlProps {
     ControlKind kind { ControlKind::Label };
     ControlId parent { no_control };
     Rect rect;
-    std::uint64_t z_order { 0 }; // creation order
     bool destroyed { false };
 
     std::string payload;     // a colour index or a help text, as the screen wants
@@ -242,7 +241,10 @@ class ControlModel {
 public:
     // Holds the desktop as desktop_control.
     ControlModel();
-    ControlState& add(ControlKind, ControlId parent, Rect);
+    // A new control goes on top of its siblings; one that clips its siblings goes beneath the
+    // lowest sibling lying within its rectangle, so the controls laid on it stay in sight
+    // (a bar made after the boxes on it does not hide them).
+    ControlState& add(ControlKind, ControlId parent, Rect, const ControlProps& = {});
     // Nothing for an unknown or destroyed id.
     ControlState* find(ControlId);
     const ControlState* find(ControlId) const;
@@ -252,6 +254,17 @@ public:
     // Live controls in creation order.
     std::vector<const ControlState*> controls() const;
     std::vector<ControlId> children(ControlId parent) const;
+    // Live children from the bottom of the stack to its top.
+    std::vector<ControlId> stack(ControlId parent) const;
+    // A window's controls as drawn, bottom first, each before its own children; windows in it
+    // are not among them.
+    std::vector<ControlId> drawing_order(ControlId window) const;
+    // The shown controls of the same window drawn over part of this one: its siblings above it,
+    // and those above each of its parents, but for what is laid on it (smaller and within it).
+    // Nothing for a control not shown.
+    std::vector<ControlId> covering(ControlId) const;
+    // Shown and covered by nothing: what the user can see of it is all of it.
+    bool is_in_sight(ControlId id) const { return is_shown(id) && covering(id).empty(); }
 
     // The first visible control (itself and all its parents shown) with that face or caption.
     const ControlState* visible_with_face(int face) const;
@@ -259,7 +272,11 @@ public:
     bool is_shown(ControlId) const;
 
 private:
+    void append_drawn(ControlId parent, std::vector<ControlId>* order) const;
+
     std::map<ControlId, ControlState> m_controls;
+    // Each parent's children, bottom first; destroyed ones are skipped when read.
+    std::map<ControlId, std::vector<ControlId>> m_stacks;
     ControlId m_next { desktop_control };
 };
 

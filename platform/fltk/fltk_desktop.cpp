@@ -634,8 +634,30 @@ private:
         mirror.widget = widget.get();
         window->add(widget.release());
         m_mirrors[id] = std::move(mirror);
+        restack(window_of(id), id);
         apply(id);
         apply_layout();
+    }
+
+    // The window's widgets in the model's drawing order, after the cell grid. The widgets over
+    // a new one placed beneath them are drawn again after it.
+    void restack(ControlId window_id, ControlId created)
+    {
+        Mirror* window_mirror = find_mirror(window_id);
+        if (!window_mirror || !window_mirror->window)
+            return;
+        Fl_Window& window = *window_mirror->window;
+        int index = m_grid && m_grid_window == window_id ? 1 : 0;
+        bool above_created = false;
+        for (ControlId id : controls().drawing_order(window_id)) {
+            Mirror* mirror = find_mirror(id);
+            if (!mirror || !mirror->widget || mirror->window)
+                continue;
+            window.insert(*mirror->widget, index++);
+            if (above_created)
+                mirror->widget->redraw();
+            above_created = above_created || id == created;
+        }
     }
 
     std::unique_ptr<Fl_Widget> make_widget(const ControlState& state, Mirror& mirror)
@@ -1018,23 +1040,16 @@ private:
     // The topmost shown control under a window point (FLTK coordinates), and its mirror.
     std::pair<ControlId, Fl_Widget*> control_at(ControlId window, int x, int y)
     {
-        ControlId best = no_control;
-        Fl_Widget* widget = nullptr;
-        std::uint64_t best_order = 0;
-        for (auto& [id, mirror] : m_mirrors) {
-            if (mirror.window || !mirror.widget || !mirror.widget->visible() || window_of(id) != window)
+        std::vector<ControlId> const order = controls().drawing_order(window);
+        for (auto id = order.rbegin(); id != order.rend(); ++id) {
+            Mirror* mirror = find_mirror(*id);
+            if (!mirror || mirror->window || !mirror->widget || !mirror->widget->visible())
                 continue;
-            const Fl_Widget& w = *mirror.widget;
-            if (x < w.x() || y < w.y() || x >= w.x() + w.w() || y >= w.y() + w.h())
-                continue;
-            const ControlState* state = controls().find(id);
-            if (state && (best == no_control || state->z_order > best_order)) {
-                best = id;
-                best_order = state->z_order;
-                widget = mirror.widget;
-            }
+            const Fl_Widget& w = *mirror->widget;
+            if (x >= w.x() && y >= w.y() && x < w.x() + w.w() && y < w.y() + w.h())
+                return { *id, mirror->widget };
         }
-        return { best, widget };
+        return { no_control, nullptr };
     }
 
     int handle_window_event(HostWindow& window, int event)

@@ -316,6 +316,17 @@ TEST_F(LessonRunTest, IntroScreensShowTheShippedDescriptions)
     EXPECT_THAT(visits(), ElementsAre("EJ2+", "EJ7+", "PR1+", "EV1+"));
     EXPECT_FALSE(desktop().transcript().contains(drill));
     EXPECT_THAT(boxes_in_run, IsEmpty());
+
+    // A folder in its place: said once in the chosen language, naming the file, then the
+    // system's reason; the run goes on with empty descriptions.
+    TearDown();
+    SetUp();
+    std::filesystem::remove(folders.install / "len" / "memo1.tx");
+    std::filesystem::create_directory(folders.install / "len" / "memo1.tx");
+    EXPECT_EQ(run_action(204), 0);
+    EXPECT_THAT(visits(), ElementsAre("EJ2+", "EJ7+", "PR1+", "EV1+"));
+    ASSERT_EQ(boxes_in_run.size(), 1u);
+    EXPECT_EQ(boxes_in_run[0], texts[engine::file_texts::unreadable] + " \\kolvam\\len\\memo1.tx\r\nit is a folder");
 }
 
 }

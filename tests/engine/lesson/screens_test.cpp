@@ -2,6 +2,7 @@
 // shipped translation texts and files in memory.
 
 #include "engine/lesson/lesson.h"
+#include "engine/shell/shell.h"
 #include "engine/text/rows.h"
 #include "platform/base/codepage.h"
 #include "platform/base/text.h"
@@ -150,8 +151,9 @@ TEST(SectionDescription, TakenFromTheSectionsTags)
     const Case cases[] = {
         { "both tags", header + "{" + tag + "Mira al centro.\r\nSin mover los ojos.{/" + tag + "\r\n", "Mira al centro.\r\nSin mover los ojos." },
         { "the first of two", "{" + tag + "uno{/" + tag + "{" + tag + "dos{/" + tag, "uno" },
-        // Without its opening tag a description starts at the text's 24th character.
-        { "no opening tag", "0123456789012345678901234567890{/" + tag, "34567890" },
+        // Without its opening tag the text before the closing one is other sections' business.
+        { "no opening tag", "0123456789012345678901234567890{/" + tag, "" },
+        { "no opening tag, other lessons before", "{Lecci\xa2n 3         ,EJ2}tres{/Lecci\xa2n 3         ,EJ2}{/" + tag, "" },
         { "no closing tag", header + "{" + tag + "Mira al centro.", "" },
         { "closing tag right after", "{" + tag + "{/" + tag, "" },
         { "another section only", header + "{Lecci\xa2n 4         ,EJ7}siete{/Lecci\xa2n 4         ,EJ7}", "" },
@@ -326,7 +328,8 @@ TEST_F(ScreenTest, TextInformationOfAMissingOrUntitledFile)
     EXPECT_THAT(info, HasSubstr("\r\nfalta.txt\r\n"));                  // the bare file name as title
     EXPECT_THAT(info, HasSubstr(state.aTa[273] + "    0"));
     EXPECT_THAT(info, HasSubstr("falta.txt\r\n\r\n" + state.aTa[273])); // title line, then the counts
-    EXPECT_THAT(info.substr(info.rfind("\r\n")), HasSubstr("falta.txt")); // the reason names the file
+    // The reason in the chosen language names the file; the system's own words come after.
+    EXPECT_THAT(info, HasSubstr(state.aTa[engine::file_texts::unreadable] + " \\kolvam\\len\\falta.txt\r\n"));
     EXPECT_EQ(state.TodoEsp, "");
     // A count too wide for its field widens it.
     files.files["\\kolvam\\len\\lectura.txt"] = words(12000);

@@ -4,8 +4,11 @@
 
 #include <gmock/gmock.h>
 
+#include <csignal>
 #include <optional>
 #include <vector>
+
+#include <sys/resource.h>
 
 namespace engine {
 namespace {
@@ -259,6 +262,61 @@ TEST_F(Bitacor, FailedResultsFileKeepsTheRecord)
     EXPECT_EQ(log().record_count(), 1);
     ASSERT_EQ(boxes().size(), 1u);
     EXPECT_THAT(boxes()[0], ::testing::HasSubstr("resulta.tx"));
+}
+
+// A file that fails is named in the chosen language, with the system's own reason after it,
+// and never by the path the machine stores it under.
+TEST_F(Bitacor, FileProblemsAreNamedInTheChosenLanguage)
+{
+    struct Case {
+        const char* name;
+        int text;
+        std::string file;
+        std::string reason;
+        bool stored;
+    };
+    const Case cases[] = {
+        { "results file refused", 501, "resulta.tx", "write refused", true },
+        { "score too wide", 503, "BITACORA.DBF", "PUNTAJE", true },
+        { "log full on disk", 502, "BITACORA.DBF", "large", false },
+    };
+    for (int language : { 1, 2 }) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " " + std::to_string(language));
+            // A fresh, empty log each time.
+            engine.tables.close_all();
+            files.failing_writes.clear();
+            std::filesystem::remove(path_of("BITACORA"));
+            ASSERT_TRUE(vok::dbf::create_table(path_of("BITACORA"), vok::schemas::BITACORA()).is_ok());
+            use_language(language);
+            open_tables();
+            std::size_t const boxes_before = boxes().size();
+            double score = 50;
+            rlimit const unlimited { RLIM_INFINITY, RLIM_INFINITY };
+            if (c.text == 501)
+                files.failing_writes[vok::MemoryFileSystem::key("c:\\resulta.tx")] = true;
+            if (c.text == 503)
+                score = 1e10;
+            if (c.text == 502) {
+                // No room for one more record: the file may not grow.
+                std::signal(SIGXFSZ, SIG_IGN);
+                auto const size = static_cast<rlim_t>(std::filesystem::file_size(path_of("BITACORA")));
+                rlimit const full { size, RLIM_INFINITY };
+                ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &full), 0);
+            }
+            bool const stored = log_result(oem("Lección 4"), "EJ2", 100, score);
+            setrlimit(RLIMIT_FSIZE, &unlimited);
+
+            EXPECT_EQ(stored, c.stored);
+            ASSERT_EQ(boxes().size(), boxes_before + 1);
+            std::string const& shown = boxes().back();
+            EXPECT_EQ(shown.rfind(text(c.text) + " ", 0), 0u) << shown;
+            std::string const named = shown.substr(0, shown.find("\r\n"));
+            EXPECT_THAT(named, ::testing::HasSubstr(c.file)) << shown;
+            EXPECT_THAT(shown.substr(named.size()), ::testing::HasSubstr(c.reason)) << shown;
+            EXPECT_THAT(shown, ::testing::Not(::testing::HasSubstr(folder.path().string()))) << shown;
+        }
+    }
 }
 
 TEST_F(Bitacor, DescripByLanguage)
