@@ -122,7 +122,9 @@ void RequestLock::release()
 
 Status write_request(const fs::path& file, std::string_view code, Clock& clock, int patience, RequestLock* lock)
 {
-    auto failure = [&file](const std::string& reason) { return Status::io_error("Cannot write " + file.string() + ": " + reason); };
+    auto failure = [&file](const std::string& reason) {
+        return Status::io_error("Cannot write " + file.string() + ": " + reason);
+    };
     lock->release();
 
     // The file as it stands, locked: another launcher's lock means its engine has not read its
@@ -156,7 +158,8 @@ Status write_request(const fs::path& file, std::string_view code, Clock& clock, 
     fs::path temporary;
     Descriptor written;
     for (int attempt = 0; attempt < 8 && written.get() < 0; ++attempt) {
-        temporary = file.parent_path() / ("." + file.filename().string() + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(random()));
+        temporary = file.parent_path()
+            / ("." + file.filename().string() + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(random()));
         written.reset(::open(temporary.c_str(), O_RDWR | O_CREAT | O_EXCL, 0666));
         if (written.get() < 0 && errno != EEXIST)
             break;

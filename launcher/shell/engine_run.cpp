@@ -34,8 +34,8 @@ bool RUSH(Launcher& launcher, int code)
     std::snprintf(digits, sizeof digits, "%03d", code);
 
     vok::RequestLock lock;
-    vok::Status const written
-        = vok::write_request(launcher.files.resolve(state.cDirAct1 + "CTL\\SECUEN.CIA"), digits, launcher.desktop.clock(), request_patience, &lock);
+    std::filesystem::path const request = launcher.files.resolve(state.cDirAct1 + "CTL\\SECUEN.CIA");
+    vok::Status const written = vok::write_request(request, digits, launcher.desktop.clock(), request_patience, &lock);
     if (written.is_locked()) {
         show(launcher, texts::request_held, {});
         return false;
@@ -46,7 +46,8 @@ bool RUSH(Launcher& launcher, int code)
     }
     // The engine inherits the locked file and releases it once it has read the code.
     vok::Environment const environment { { vok::request_lock_variable, std::to_string(lock.descriptor()) } };
-    vok::RunResult const result = launcher.desktop.run_and_wait(launcher.files.resolve(state.cDirAct1 + "vok").string(), "101", environment);
+    std::string const program = launcher.files.resolve(state.cDirAct1 + "vok").string();
+    vok::RunResult const result = launcher.desktop.run_and_wait(program, "101", environment);
     lock.release();
     if (!result.started) {
         show(launcher, texts::engine_not_started, result.message);

@@ -76,7 +76,8 @@ void build_main_window(Launcher& launcher)
     ControlProps area;
     area.background = vok::palette::black;
     area.font = "8.Arial";
-    state.drawingArea = desktop.create(ControlKind::DrawingArea, state.oWin, { 0, 0, window_width, window_height - menu_bar_height }, area);
+    vok::Rect const client { 0, 0, window_width, window_height - menu_bar_height };
+    state.drawingArea = desktop.create(ControlKind::DrawingArea, state.oWin, client, area);
 }
 
 void build_toolbar(Launcher& launcher)

@@ -104,7 +104,8 @@ bool needs_registration(Launcher& launcher)
         return true;
     Table& students = open_shared(launcher, launcher.state.cDirAct1 + "ALUMNOS.DBF", "alumnos", students_first_in_use);
     // Names compare exactly: "ANA" must not take "ANABEL"'s evaluation.
-    bool const found = students.locate([&name](const Table& record) { return vok::equals_exact(vok::trim_right(record.text("NOM")), *name); });
+    bool const found = students.locate(
+        [&name](const Table& record) { return vok::equals_exact(vok::trim_right(record.text("NOM")), *name); });
     double const evaluation = found ? students.number("EV_INICIAL") : 0;
     launcher.tables.close_current();
     return evaluation == 0;
@@ -116,7 +117,8 @@ bool registration_left_student(Launcher& launcher)
     // Only a leading "@" is the exit mark: a name may hold one elsewhere.
     if (!name || vok::trim(*name).empty() || vok::begins_with(*name, "@"))
         return false;
-    Table& students = open_shared(launcher, launcher.state.cDirAct1 + "ALUMNOS.DBF", "alumnos", students_after_registration_in_use);
+    Table& students
+        = open_shared(launcher, launcher.state.cDirAct1 + "ALUMNOS.DBF", "alumnos", students_after_registration_in_use);
     bool const active = students.locate(is_active);
     launcher.tables.close_current();
     return active;

@@ -452,7 +452,8 @@ RunResult HeadlessDesktop::start_program(std::string_view program, std::string_v
     ++m_programs_started;
     if (!m_options.transcript_file.empty()) {
         std::filesystem::path const own(m_options.transcript_file);
-        transcript = (own.parent_path() / (own.stem().string() + "-" + std::to_string(m_programs_started) + own.extension().string())).string();
+        std::string const name = own.stem().string() + "-" + std::to_string(m_programs_started) + own.extension().string();
+        transcript = (own.parent_path() / name).string();
         record("its transcript: " + *transcript);
     }
     settings.push_back({ "VOK_TRANSCRIPT", transcript });
