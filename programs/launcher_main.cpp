@@ -1,5 +1,24 @@
-// The launcher: the program students start.
+// The launcher: the program students start. It runs the lesson engine once per action.
+
+#include "launcher/shell/shell.h"
+#include "platform/fltk/desktop_choice.h"
+
+#include <cstdio>
+#include <exception>
+#include <memory>
+
 int main()
 {
-    return 0;
+    std::unique_ptr<vok::Desktop> desktop;
+    if (vok::Status const status = vok::make_desktop(&desktop); !status.is_ok()) {
+        std::fprintf(stderr, "%s\n", status.message().c_str());
+        return 2;
+    }
+    try {
+        return launcher::run(*desktop, vok::Folders::from_environment(vok::default_install_folder()));
+    } catch (const std::exception& failure) {
+        // A headless run whose operator script ran out of answers, or a failure of the desktop.
+        std::fprintf(stderr, "%s\n", failure.what());
+        return 1;
+    }
 }

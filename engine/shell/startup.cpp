@@ -1,6 +1,8 @@
 #include "engine/shell/shell.h"
 
+#include "engine/common/request_file.h"
 #include "engine/common/student_file.h"
+#include "platform/base/lines.h"
 #include "platform/base/program_exit.h"
 
 #include <algorithm>
@@ -109,8 +111,11 @@ void MAIN(Engine& engine)
         fatal_error(engine, "** ERROR 1 **");
 
     state.lRed = network_mode_from(read_optional(engine, state.cDirAct1 + "red.tx"));
-    if (auto request = read_optional(engine, state.cDirAct1 + "Ctl\\Secuen.cia"))
+    std::string const request_file = state.cDirAct1 + "Ctl\\Secuen.cia";
+    if (auto request = read_optional(engine, request_file))
         state.action = action_from_request(*request);
+    // The code is read: another launcher may now write the file.
+    vok::release_request_lock(engine.files.resolve(request_file));
 
     // Help topics and the welcome text.
     state.bien = read_optional(engine, state.cDirAct1 + "len\\Bienveni" + language_digit(state) + ".tx").value_or("");

@@ -124,6 +124,20 @@ Folders Folders::from_environment(const fs::path& default_install)
     return folders;
 }
 
+fs::path default_install_folder()
+{
+    std::error_code error;
+    fs::path const program = fs::read_symlink("/proc/self/exe", error);
+    if (error)
+        return fs::current_path(error);
+    fs::path const folder = program.parent_path();
+    for (const auto& candidate : { folder, folder / "kolvam", folder.parent_path() / "share" / "kolvam" }) {
+        if (fs::is_directory(candidate / "len", error))
+            return candidate;
+    }
+    return folder;
+}
+
 fs::path resolve_path(std::string_view path, const Folders& folders)
 {
     std::string slashed = with_slashes(path);

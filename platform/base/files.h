@@ -26,6 +26,11 @@ struct Folders {
     static Folders from_environment(const std::filesystem::path& default_install);
 };
 
+// The install folder of a program when $VOK_INSTALL_DIR does not say: the program's own folder
+// when it holds the data (the staged copy of the engine), else the staged folder beside it
+// (the build's programs), else the installed one (<prefix>/share/kolvam).
+std::filesystem::path default_install_folder();
+
 // The native path of a system-style path. When the path does not exist as written, each
 // component is matched without regard to case, so "Ctl\Secuen.cia" finds "CTL/SECUEN.CIA".
 // Components that match nothing keep the writer's spelling. Trailing blanks of a component

@@ -1278,7 +1278,7 @@ int Desktop::pause_for_key(int hundredths)
 
 // ---- Programs
 
-RunResult spawn_and_wait(std::string_view program, std::string_view argument)
+RunResult spawn_and_wait(std::string_view program, std::string_view argument, const Environment& environment)
 {
     std::string program_text(program);
     std::string argument_text(argument);
@@ -1286,8 +1286,25 @@ RunResult spawn_and_wait(std::string_view program, std::string_view argument)
     if (!argument_text.empty())
         argv.push_back(argument_text.data());
     argv.push_back(nullptr);
+    // The inherited variables without those the settings name, then the settings' values.
+    auto const named = [&environment](std::string_view variable) {
+        return std::any_of(environment.begin(), environment.end(), [variable](const EnvironmentSetting& setting) {
+            return variable.size() > setting.name.size() && variable.starts_with(setting.name) && variable[setting.name.size()] == '=';
+        });
+    };
+    std::vector<std::string> added;
+    for (const EnvironmentSetting& setting : environment)
+        if (setting.value)
+            added.push_back(setting.name + "=" + *setting.value);
+    std::vector<char*> envp;
+    for (char** variable = environ; *variable; ++variable)
+        if (!named(*variable))
+            envp.push_back(*variable);
+    for (std::string& variable : added)
+        envp.push_back(variable.data());
+    envp.push_back(nullptr);
     pid_t child = 0;
-    int const error = posix_spawnp(&child, program_text.c_str(), nullptr, nullptr, argv.data(), environ);
+    int const error = posix_spawnp(&child, program_text.c_str(), nullptr, nullptr, argv.data(), envp.data());
     if (error != 0)
         return RunResult { false, 0, "Cannot start " + program_text + ": " + std::strerror(error) };
     int status = 0;

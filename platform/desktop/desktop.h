@@ -91,6 +91,14 @@ public:
     virtual Size text_extent(std::string_view bytes) = 0;
 };
 
+// Environment variables a started program gets in place of the starter's: a value sets one,
+// none removes it.
+struct EnvironmentSetting {
+    std::string name;
+    std::optional<std::string> value;
+};
+using Environment = std::vector<EnvironmentSetting>;
+
 struct RunResult {
     bool started { false };
     int exit_code { 0 };
@@ -316,8 +324,9 @@ public:
     virtual std::optional<std::string> save_file_dialog(std::string_view pattern) = 0;
     // Nothing when the clipboard holds no text.
     virtual std::optional<std::string> clipboard_text() = 0;
-    // Starts a program with one argument, no shell, and waits for its end without handling events.
-    virtual RunResult run_and_wait(std::string_view program, std::string_view argument) = 0;
+    // Starts a program with one argument, no shell, and waits for its end without handling
+    // events. Input that came meanwhile is dropped.
+    virtual RunResult run_and_wait(std::string_view program, std::string_view argument, const Environment& environment = {}) = 0;
     // Opens the file in the text editor and waits for it.
     virtual Status open_in_editor(std::string_view path) = 0;
 
@@ -429,7 +438,8 @@ private:
 };
 
 // Starts `program` with one argument, without a shell, and waits for it: for both backends.
-RunResult spawn_and_wait(std::string_view program, std::string_view argument);
+// The program inherits this process's environment with `environment` applied.
+RunResult spawn_and_wait(std::string_view program, std::string_view argument, const Environment& environment = {});
 // $VOK_EDITOR, else $VISUAL, else xdg-open, with the path as its only argument.
 Status run_editor(std::string_view path);
 

@@ -19,6 +19,8 @@ using ControlId = std::uint32_t;
 inline constexpr ControlId no_control = 0;
 // The desktop itself, parent of top-level windows and of the tip window.
 inline constexpr ControlId desktop_control = 1;
+// A control without a help link.
+inline constexpr int no_help_id = -1;
 
 struct Point {
     int x { 0 };
@@ -190,7 +192,8 @@ struct ControlProps {
     bool clip_children { false };
     bool pre_select { false };
     bool wrap { true };
-    int help_id { 0 };
+    // The help link's id (0 to 9999), which a tooltip turns into a hint key; none by default.
+    int help_id { no_help_id };
     std::vector<std::string> items {};
     int max_length { 0 };
     bool read_only { false };

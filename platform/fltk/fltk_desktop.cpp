@@ -8,6 +8,7 @@
 #include "platform/fltk/look.h"
 #include "platform/fltk/picture_painter.h"
 
+#include <algorithm>
 #include <atomic>
 #include <deque>
 #include <map>
@@ -444,11 +445,32 @@ public:
 
     void message_box(std::string_view text) override
     {
-        fl_message_title("Kolvam");
-        fl_message_hotspot(0);
-        // One "OK", understood in both languages of the course (FLTK's own box says "Close").
-        fl_close = "OK";
-        fl_message("%s", message_box_text(text).c_str());
+        // Our own box rather than fl_message, so it opens centred over the window it belongs
+        // to (without a window manager fl_message opens at the screen's corner).
+        const std::string shown = message_box_text(text);
+        fl_font(FL_HELVETICA, FL_NORMAL_SIZE);
+        int text_width = 0;
+        int text_height = 0;
+        fl_measure(shown.c_str(), text_width, text_height, 0);
+        constexpr int margin = 16;
+        constexpr int button_width = 80;
+        constexpr int button_height = 26;
+        const int width = std::max(text_width, button_width) + 2 * margin;
+        const int height = text_height + button_height + 3 * margin;
+        Fl_Double_Window box(width, height, "Kolvam");
+        Fl_Box message(margin, margin, text_width, text_height);
+        message.label(shown.c_str());
+        message.align(FL_ALIGN_LEFT | FL_ALIGN_TOP | FL_ALIGN_INSIDE);
+        // One "OK", understood in both languages of the course.
+        Fl_Return_Button ok((width - button_width) / 2, height - margin - button_height, button_width, button_height, "OK");
+        ok.callback([](Fl_Widget* button, void*) { button->window()->hide(); });
+        box.end();
+        box.set_modal();
+        const Point corner = centred_over_owner({ width, height });
+        box.position(corner.x, corner.y);
+        box.show();
+        while (box.shown())
+            Fl::wait();
         redraw_everything();
     }
 
@@ -474,10 +496,10 @@ public:
         return utf8_to_oem(receiver.text);
     }
 
-    RunResult run_and_wait(std::string_view program, std::string_view argument) override
+    RunResult run_and_wait(std::string_view program, std::string_view argument, const Environment& environment) override
     {
         Fl::flush();
-        auto result = spawn_and_wait(program, argument);
+        auto result = spawn_and_wait(program, argument, environment);
         after_child();
         return result;
     }
@@ -776,8 +798,11 @@ private:
                     if (mirror.window->children() > 0 && state->kind == ControlKind::Tip)
                         mirror.window->child(0)->resize(0, 0, mirror.window->w(), mirror.window->h());
                 }
-                if (shown && !mirror.window->shown())
+                if (shown && !mirror.window->shown()) {
                     mirror.window->show();
+                    if (state->kind == ControlKind::Window)
+                        offer_only_move_and_close(*mirror.window);
+                }
                 else if (!shown && mirror.window->shown())
                     mirror.window->hide();
                 continue;
@@ -1154,6 +1179,19 @@ private:
         Fl::check();
         std::erase_if(m_input, [](const RawInput& input) { return input.kind != RawInput::Kind::Close; });
         redraw_everything();
+    }
+
+    // The top-left corner of a box of `size` centred over the application window (the screen
+    // when there is none), kept on the screen.
+    Point centred_over_owner(Size size)
+    {
+        int x = (Fl::w() - size.width) / 2;
+        int y = (Fl::h() - size.height) / 2;
+        if (Mirror* owner = find_mirror(app_window()); owner && owner->window && owner->window->shown()) {
+            x = owner->window->x() + (owner->window->w() - size.width) / 2;
+            y = owner->window->y() + (owner->window->h() - size.height) / 2;
+        }
+        return { std::clamp(x, 0, std::max(0, Fl::w() - size.width)), std::clamp(y, 0, std::max(0, Fl::h() - size.height)) };
     }
 
     void redraw_everything()

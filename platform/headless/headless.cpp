@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 namespace vok {
 
@@ -75,17 +76,23 @@ std::optional<std::int64_t> Transcript::time_of(std::string_view text, std::int6
     return {};
 }
 
+std::string Transcript::line(const TranscriptEntry& entry)
+{
+    char stamp[32];
+    std::snprintf(stamp, sizeof stamp, "[%lld.%02lld] ", static_cast<long long>(entry.time / 100),
+        static_cast<long long>(entry.time % 100));
+    return stamp + entry.text + "\n";
+}
+
 std::string Transcript::text() const
 {
     std::string result;
-    for (const auto& entry : m_entries) {
-        char stamp[32];
-        std::snprintf(stamp, sizeof stamp, "[%lld.%02lld] ", static_cast<long long>(entry.time / 100),
-            static_cast<long long>(entry.time % 100));
-        result += stamp + entry.text + "\n";
-    }
+    for (const auto& entry : m_entries)
+        result += line(entry);
     return result;
 }
+
+std::string Transcript::utf8_text() const { return oem_to_utf8(text()); }
 
 bool ScreenView::shows(std::string_view text) const
 {
@@ -172,6 +179,8 @@ HeadlessDesktop::HeadlessDesktop(HeadlessOptions options)
     , m_options(std::move(options))
     , m_clipboard(m_options.clipboard)
 {
+    if (!m_options.transcript_file.empty())
+        m_transcript_file = std::make_unique<std::ofstream>(m_options.transcript_file, std::ios::binary | std::ios::trunc);
 }
 
 Status HeadlessDesktop::start()
@@ -192,13 +201,19 @@ ScreenView HeadlessDesktop::view() const
     };
 }
 
-void HeadlessDesktop::record(std::string text) { m_transcript.add(m_virtual_clock.now(), std::move(text)); }
+void HeadlessDesktop::record(std::string text)
+{
+    m_transcript.add(m_virtual_clock.now(), std::move(text));
+    // Line by line, so a run that hangs or crashes leaves what it did so far.
+    if (m_transcript_file && *m_transcript_file)
+        *m_transcript_file << oem_to_utf8(Transcript::line(m_transcript.entries().back())) << std::flush;
+}
 
 void HeadlessDesktop::note(std::string_view text) { record(std::string(text)); }
 
 void HeadlessDesktop::fail(std::string_view why) const
 {
-    throw HeadlessFailure(std::string(why) + "\nTranscript:\n" + m_transcript.text());
+    throw HeadlessFailure(std::string(why) + "\nTranscript:\n" + m_transcript.utf8_text());
 }
 
 Action HeadlessDesktop::ask(bool timed)
@@ -264,6 +279,10 @@ RawInput HeadlessDesktop::fetch_input(std::optional<std::int64_t> deadline)
         case Kind::Clipboard:
             m_clipboard = action.text;
             record("clipboard set \"" + action.text + "\"");
+            continue;
+        case Kind::ProgramScript:
+            m_program_script = action.text;
+            record("next program follows " + action.text);
             continue;
         case Kind::Key:
             if (action.hundredths > 0)
@@ -354,6 +373,10 @@ Action HeadlessDesktop::modal_answer(std::function<bool(const Action&)> answers)
             m_clipboard = action.text;
             continue;
         }
+        if (action.kind == Action::Kind::ProgramScript) {
+            m_program_script = action.text;
+            continue;
+        }
         if (action.kind == Action::Kind::Nothing)
             fail("A modal box or dialog is open and the operator does not answer it.");
         // Clicks and keys elsewhere do nothing while it is open, as for a user.
@@ -409,7 +432,7 @@ std::optional<std::string> HeadlessDesktop::clipboard_text()
     return m_clipboard;
 }
 
-RunResult HeadlessDesktop::run_and_wait(std::string_view program, std::string_view argument)
+RunResult HeadlessDesktop::run_and_wait(std::string_view program, std::string_view argument, const Environment& environment)
 {
     std::string const start = std::string(program) + " " + std::string(argument);
     m_program_starts.push_back(start);
@@ -417,8 +440,28 @@ RunResult HeadlessDesktop::run_and_wait(std::string_view program, std::string_vi
     RunResult result { true, 0, {} };
     if (m_options.run_program)
         result = m_options.run_program(program, argument);
+    else if (m_options.start_programs)
+        result = start_program(program, argument, environment);
+    m_program_script.clear();
     record(result.started ? "ended " + std::to_string(result.exit_code) : "not started: " + result.message);
     return result;
+}
+
+RunResult HeadlessDesktop::start_program(std::string_view program, std::string_view argument, const Environment& environment)
+{
+    Environment settings = environment;
+    settings.push_back({ "VOK_DESKTOP", "headless" });
+    settings.push_back({ "VOK_OPERATOR", m_program_script.empty() ? std::nullopt : std::optional(m_program_script) });
+    std::optional<std::string> transcript;
+    ++m_programs_started;
+    if (!m_options.transcript_file.empty()) {
+        std::filesystem::path const own(m_options.transcript_file);
+        std::string const name = own.stem().string() + "-" + std::to_string(m_programs_started) + own.extension().string();
+        transcript = (own.parent_path() / name).string();
+        record("its transcript: " + *transcript);
+    }
+    settings.push_back({ "VOK_TRANSCRIPT", transcript });
+    return spawn_and_wait(program, argument, settings);
 }
 
 Status HeadlessDesktop::open_in_editor(std::string_view path)

@@ -6,6 +6,7 @@
 #include "platform/base/clock.h"
 #include "platform/desktop/desktop.h"
 
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -51,8 +52,11 @@ public:
     // The time of the first entry at or after `from` that contains `text`.
     std::optional<std::int64_t> time_of(std::string_view text, std::int64_t from = 0) const;
     bool contains(std::string_view text) const { return time_of(text).has_value(); }
-    // One line an entry: "[12.34] write 3,10 W+/B "text"".
+    // One line an entry: "[12.34] write 3,10 W+/B "text"". Texts are OEM bytes, as shown.
     std::string text() const;
+    // The same as UTF-8, for people and files.
+    std::string utf8_text() const;
+    static std::string line(const TranscriptEntry&);
 
 private:
     std::vector<TranscriptEntry> m_entries;
@@ -101,6 +105,7 @@ struct Action {
         CancelFile,
         Clipboard,   // the clipboard now holds `text`
         Close,
+        ProgramScript, // the next program started follows the operator script `text`
     };
     Kind kind { Kind::Nothing };
     ControlId target { no_control };
@@ -147,6 +152,12 @@ struct HeadlessOptions {
     bool echo_boxes { false }; // message box texts also to standard error
     // Program starts: recorded, then served here; without it they succeed with exit code 0.
     std::function<RunResult(std::string_view program, std::string_view argument)> run_program;
+    // Without `run_program`: program starts really start the program, headless, with the
+    // operator script the operator named for it (none: it closes at once).
+    bool start_programs { false };
+    // The transcript is also written here as it grows, as UTF-8; a started program writes its
+    // own beside it ("NAME-1.txt" for "NAME.txt", and so on).
+    std::string transcript_file;
     Status editor_status;
 };
 
@@ -176,13 +187,15 @@ public:
     const std::vector<std::string>& program_starts() const { return m_program_starts; }
     // Every box shown, in order.
     const std::vector<std::string>& boxes() const { return m_boxes; }
+    // The operator script the next program started is to follow; empty when none was named.
+    const std::string& next_program_script() const { return m_program_script; }
     std::optional<std::string> clipboard() const { return m_clipboard; }
 
     void message_box(std::string_view text) override;
     std::optional<std::string> open_file_dialog(std::string_view pattern) override;
     std::optional<std::string> save_file_dialog(std::string_view pattern) override;
     std::optional<std::string> clipboard_text() override;
-    RunResult run_and_wait(std::string_view program, std::string_view argument) override;
+    RunResult run_and_wait(std::string_view program, std::string_view argument, const Environment& environment = {}) override;
     Status open_in_editor(std::string_view path) override;
 
 protected:
@@ -199,6 +212,7 @@ private:
     std::optional<std::string> run_dialog(DialogKind, std::string_view pattern);
     // Runs a modal box or dialog until the operator answers it.
     Action modal_answer(std::function<bool(const Action&)> answers);
+    RunResult start_program(std::string_view program, std::string_view argument, const Environment&);
 
     HeadlessOptions m_options;
     Operator m_operator;
@@ -211,6 +225,9 @@ private:
     std::vector<RawInput> m_typed;
     std::int64_t m_idle_until { 0 };
     std::int64_t m_idle_since { -1 };
+    std::string m_program_script;
+    int m_programs_started { 0 };
+    std::unique_ptr<std::ofstream> m_transcript_file;
 };
 
 // ---- Operators built from steps
@@ -254,6 +271,8 @@ Step answer_file(std::optional<std::string> path); // nothing: cancel
 Step set_clipboard(std::string text);
 Step close();
 Step menu(ControlId menu, int item);
+// The next program started follows the operator script at `path`.
+Step program_script(std::string path);
 // Reaction: `action` whenever `condition` holds.
 Step whenever(std::function<bool(const ScreenView&)> condition, Action action);
 bool console_shows_digit(const ScreenView&);
@@ -264,7 +283,8 @@ bool console_shows_digit(const ScreenView&);
 Status parse_operator_script(std::string_view script, ScriptOperator* result);
 
 // For runs of the real programs: the operator from the file named by VOK_OPERATOR (none: close
-// at once), message boxes echoed to standard error, the system's date and time as the start.
+// at once), message boxes echoed to standard error, the system's date and time as the start,
+// the transcript written to the file named by VOK_TRANSCRIPT (if any), programs really started.
 // Nothing and an error for a script that cannot be read or parsed.
 std::unique_ptr<Desktop> make_headless_desktop(Status* status);
 

@@ -127,8 +127,8 @@ Step until_text(std::string text, std::int64_t limit)
         if (!started)
             started = view.time;
         if (view.time - *started > limit)
-            throw HeadlessFailure("\"" + text + "\" did not show within " + std::to_string(limit / 100)
-                + " seconds.\nTranscript:\n" + view.transcript.text());
+            throw HeadlessFailure("\"" + oem_to_utf8(text) + "\" did not show within " + std::to_string(limit / 100)
+                + " seconds.\nTranscript:\n" + view.transcript.utf8_text());
         if (view.timed)
             return {};
         Action action = Action::pass(10);
@@ -229,6 +229,15 @@ Step menu(ControlId menu, int item)
     return [menu, item](const ScreenView&) -> std::optional<Action> {
         Action action = of_kind(Action::Kind::Menu, menu);
         action.index = item;
+        return action;
+    };
+}
+
+Step program_script(std::string path)
+{
+    return [path](const ScreenView&) -> std::optional<Action> {
+        Action action = of_kind(Action::Kind::ProgramScript);
+        action.text = path;
         return action;
     };
 }
@@ -354,6 +363,11 @@ Status parse_operator_script(std::string_view script, ScriptOperator* result)
             if (!rest.empty())
                 return bad("close takes nothing");
             script_operator.then(steps::close());
+        } else if (verb == "engine") {
+            // Kept as written: a file name, not a text of the programs.
+            if (trim(rest).empty())
+                return bad("expected the engine's operator script");
+            script_operator.then(steps::program_script(std::string(trim(rest))));
         } else if (verb == "until") {
             if (argument.empty())
                 return bad("expected a text");
@@ -390,6 +404,9 @@ std::unique_ptr<Desktop> make_headless_desktop(Status* status)
     options.start_date = system.today();
     options.start_time = system.time_of_day();
     options.echo_boxes = true;
+    options.start_programs = true;
+    if (const char* transcript = std::getenv("VOK_TRANSCRIPT"); transcript && *transcript)
+        options.transcript_file = transcript;
     auto desktop = std::make_unique<HeadlessDesktop>(options);
     desktop->set_operator(std::move(script_operator));
     *status = Status::ok();

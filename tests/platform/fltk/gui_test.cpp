@@ -355,6 +355,7 @@ struct Seen {
     int width { 0 };
     bool ok { false };
     bool stuck { false };
+    Point centre;
 };
 
 void close_stuck_box(void* data)
@@ -396,6 +397,27 @@ TEST_F(Gui, LongMessageBoxFitsTheScreen)
     EXPECT_FALSE(seen.stuck) << "Enter did not answer the box";
 }
 
+
+// A message box opens centred over the window it belongs to, not at the screen's corner.
+TEST_F(Gui, MessageBoxOpensCentredOverItsWindow)
+{
+    build_test_screen();
+    Fl_Window* owner = Fl::first_window();
+    ASSERT_NE(owner, nullptr);
+    Seen seen { *m_screen };
+    Fl::add_timeout(0.3, [](void* data) {
+        auto& seen = *static_cast<Seen*>(data);
+        if (Fl_Window* box = Fl::modal())
+            seen.centre = { box->x() + box->w() / 2, box->y() + box->h() / 2 };
+        testing::start_command({ "xdotool", "key", "Return" });
+        Fl::add_timeout(3.0, close_stuck_box, data);
+    }, &seen);
+    desktop().message_box("** ERROR 1 **");
+    Fl::remove_timeout(close_stuck_box, &seen);
+    EXPECT_NEAR(seen.centre.x, owner->x() + owner->w() / 2, 1);
+    EXPECT_NEAR(seen.centre.y, owner->y() + owner->h() / 2, 1);
+    EXPECT_FALSE(seen.stuck);
+}
 
 // Radios and check boxes show the background they were given, the console's cells without one.
 TEST_F(Gui, RadioShowsItsBackground)

@@ -1,0 +1,186 @@
+// The real launcher and engine programs on an X server: the main window with its toolbar and
+// logo, a toolbar button that starts the engine's window, and the launcher drawn again after it.
+
+#include "gui_harness.h"
+#include "support/install_folder.h"
+#include "support/lesson_run.h"
+#include "support/temporary_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <spawn.h>
+#include <sstream>
+#include <sys/wait.h>
+#include <thread>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using vok::testing::Pixel;
+using vok::testing::Screenshot;
+
+// A shown top-level window found by its title: its top-left corner and size on the screen.
+struct Window {
+    int x { 0 };
+    int y { 0 };
+    int width { 0 };
+    int height { 0 };
+};
+
+std::optional<Window> find_window(const std::string& title, const fs::path& scratch)
+{
+    std::string const command = "xdotool search --onlyvisible --name '^" + title
+        + "$' getwindowgeometry --shell > '" + scratch.string() + "' 2>/dev/null";
+    if (vok::testing::run_command({ "sh", "-c", command }) != 0)
+        return std::nullopt;
+    std::ifstream file(scratch);
+    Window window;
+    for (std::string line; std::getline(file, line);) {
+        auto const equals = line.find('=');
+        if (equals == std::string::npos)
+            continue;
+        std::string const name = line.substr(0, equals);
+        int const value = std::atoi(line.c_str() + equals + 1);
+        if (name == "X")
+            window.x = value;
+        else if (name == "Y")
+            window.y = value;
+        else if (name == "WIDTH")
+            window.width = value;
+        else if (name == "HEIGHT")
+            window.height = value;
+    }
+    if (window.width == 0)
+        return std::nullopt;
+    return window;
+}
+
+// Waits up to ten seconds for the window to show (or, with `shown` false, to go).
+std::optional<Window> wait_for_window(const std::string& title, const fs::path& scratch, bool shown = true)
+{
+    for (int step = 0; step < 100; ++step) {
+        auto window = find_window(title, scratch);
+        if (window.has_value() == shown) {
+            // Let it draw.
+            std::this_thread::sleep_for(std::chrono::milliseconds(400));
+            return window;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return shown ? std::nullopt : find_window(title, scratch);
+}
+
+void click(int x, int y)
+{
+    vok::testing::run_command({ "xdotool", "mousemove", std::to_string(x), std::to_string(y), "click", "1" });
+}
+
+bool near(Pixel pixel, Pixel colour, int tolerance = 24)
+{
+    return std::abs(pixel.red - colour.red) <= tolerance && std::abs(pixel.green - colour.green) <= tolerance
+        && std::abs(pixel.blue - colour.blue) <= tolerance;
+}
+
+// How many pixels of a row segment are near `colour`.
+int count_near(const Screenshot& shot, int y, int from_x, int to_x, Pixel colour)
+{
+    int count = 0;
+    for (int x = from_x; x < to_x; ++x)
+        count += near(shot.at(x, y), colour) ? 1 : 0;
+    return count;
+}
+
+constexpr Pixel black { 0, 0, 0 };
+constexpr Pixel white { 255, 255, 255 };
+constexpr Pixel dark_grey { 0x80, 0x80, 0x80 };
+
+// In the launcher window (top-left based): the menu bar strip, then the drawing area.
+constexpr int area_top = 24;
+
+// The toolbar's ground in the gap between the results and the quit button, and the logo's
+// white lettering on its black ground.
+void expect_main_window(const Screenshot& shot, const Window& launcher, const std::string& when)
+{
+    SCOPED_TRACE(when);
+    ASSERT_TRUE(shot.valid());
+    int const toolbar_y = launcher.y + area_top + 4 + 24;
+    EXPECT_EQ(count_near(shot, toolbar_y, launcher.x + 452, launcher.x + 536, dark_grey), 84);
+    int const logo_y = launcher.y + area_top + (393 - 128 - 149) + 75;
+    EXPECT_GT(count_near(shot, logo_y, launcher.x + 51, launcher.x + 577, white), 60);
+    EXPECT_GT(count_near(shot, logo_y, launcher.x + 51, launcher.x + 577, black), 200);
+    // The students face (two people on a light ground) stands at the toolbar's left end.
+    EXPECT_FALSE(near(shot.at(launcher.x + 7 + 4, toolbar_y), dark_grey));
+}
+
+TEST(GuiLauncher, ToolbarStartsTheEngineWindowAndTheLauncherIsDrawnAgainAfterIt)
+{
+    auto const screen = vok::testing::expected_screen();
+    ASSERT_TRUE(screen.has_value()) << "run under xvfb-run with VOK_TEST_SCREEN set";
+    std::string const name = std::to_string(screen->width) + "x" + std::to_string(screen->height);
+    test_support::TemporaryFolder root("vok-launcher-gui");
+    vok::Folders const folders = test_support::folders_below(root.path());
+    ASSERT_TRUE(test_support::build_shipped_data(folders.install));
+    fs::copy_file(VOK_ENGINE_PROGRAM, folders.install / "vok");
+    fs::create_directories(folders.machine);
+    ASSERT_TRUE(test_support::add_lesson_student(folders));
+    ::setenv("VOK_INSTALL_DIR", folders.install.c_str(), 1);
+    ::setenv("VOK_MACHINE_DIR", folders.machine.c_str(), 1);
+    ::unsetenv("VOK_DESKTOP");
+
+    std::string program = VOK_LAUNCHER_PROGRAM;
+    char* argv[] = { program.data(), nullptr };
+    pid_t launcher_process = 0;
+    ASSERT_EQ(posix_spawn(&launcher_process, program.c_str(), nullptr, nullptr, argv, environ), 0);
+    fs::path const scratch = root / "geometry.txt";
+
+    auto const launcher = wait_for_window("Kolvam", scratch);
+    ASSERT_TRUE(launcher) << "no launcher window";
+    EXPECT_EQ(launcher->width, 638);
+    EXPECT_EQ(launcher->height, 417);
+    expect_main_window(Screenshot::capture("launcher-" + name), *launcher, "at the start");
+
+    // Lesson 4's button: the engine's window comes up over the launcher with the lesson's
+    // first section intro.
+    click(launcher->x + 182 + 21, launcher->y + area_top + 7 + 21);
+    auto const engine = wait_for_window("Vok", scratch);
+    ASSERT_TRUE(engine) << "no engine window";
+    Screenshot const running = Screenshot::capture("launcher-engine-" + name);
+    EXPECT_LT(
+        count_near(running, launcher->y + area_top + 28, launcher->x + 452, launcher->x + 536, dark_grey),
+        84);
+    EXPECT_GT(
+        count_near(running, engine->y + engine->height / 2, engine->x, engine->x + engine->width, white),
+        100);
+
+    // Skip every section; the engine ends and the launcher shows again.
+    int const layout_offset = screen->width == 640 ? 0 : screen->width == 800 ? 80 : 192;
+    for (int tries = 0; tries < 20 && find_window("Vok", scratch); ++tries) {
+        click(engine->x + layout_offset + 528 + 42, engine->y + engine->height - 25);
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    }
+    ASSERT_FALSE(wait_for_window("Vok", scratch, false)) << "the engine did not end";
+    expect_main_window(Screenshot::capture("launcher-after-" + name), *launcher, "after the engine run");
+
+    // The quit button ends the launcher.
+    click(launcher->x + 540 + 21, launcher->y + area_top + 7 + 21);
+    int status = -1;
+    for (int step = 0; step < 100 && waitpid(launcher_process, &status, WNOHANG) == 0; ++step)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    if (status == -1) {
+        // Ours, and stuck: it must not outlive the test.
+        ::kill(launcher_process, SIGTERM);
+        waitpid(launcher_process, &status, 0);
+        FAIL() << "the launcher did not end";
+    }
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+}

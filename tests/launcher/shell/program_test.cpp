@@ -1,0 +1,68 @@
+// The launcher and engine programs run as separate processes, headless, the launcher's user
+// script naming the script each engine run follows.
+
+#include "launcher_fixture.h"
+
+#include <cstdlib>
+#include <sys/wait.h>
+
+namespace {
+
+using namespace launcher_test;
+
+class LauncherProgram : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        fs::copy_file(VOK_ENGINE_PROGRAM, folder.folders.install / "vok");
+        folder.add_current_student();
+    }
+
+    fs::path file(const std::string& name) const { return folder.folders.machine.parent_path() / name; }
+
+    // Runs the launcher with `script`; its exit code.
+    int run_launcher(const std::string& script)
+    {
+        folder.write(file("launcher-script.txt"), script);
+        std::string const command = "VOK_DESKTOP=headless VOK_OPERATOR='"
+            + file("launcher-script.txt").string() + "' VOK_TRANSCRIPT='" + file("launcher.txt").string()
+            + "' VOK_INSTALL_DIR='" + folder.folders.install.string() + "' VOK_MACHINE_DIR='"
+            + folder.folders.machine.string() + "' '" + VOK_LAUNCHER_PROGRAM + "' 2>'"
+            + file("errors.txt").string() + "'";
+        int const status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    Folder folder;
+};
+
+TEST_F(LauncherProgram, EachEngineRunFollowsTheScriptNamedForItAndWritesItsTranscriptBeside)
+{
+    // The first run's script cannot be read, which only that engine run reports; the second
+    // run follows none, although the launcher's own script is in its environment.
+    ASSERT_EQ(
+        run_launcher("engine " + file("missing.txt").string() + "\nclick face 130\nclick face 132\n"), 0)
+        << Folder::read(file("errors.txt"));
+    std::string const transcript = Folder::read(file("launcher.txt"));
+    EXPECT_NE(transcript.find("next program follows " + file("missing.txt").string()), std::string::npos)
+        << transcript;
+    EXPECT_NE(transcript.find("ended 2"), std::string::npos) << transcript;
+    EXPECT_NE(transcript.find("ended 0"), std::string::npos) << transcript;
+    EXPECT_NE(Folder::read(file("errors.txt")).find("Cannot read the operator script"), std::string::npos);
+    EXPECT_FALSE(fs::exists(file("launcher-1.txt")));
+    std::string const second = Folder::read(file("launcher-2.txt"));
+    EXPECT_NE(second.find("window"), std::string::npos) << second;
+    EXPECT_EQ(folder.request(), "KOLVA601\r\n");
+}
+
+TEST_F(LauncherProgram, TranscriptIsWrittenAsUtf8)
+{
+    auto holder = folder.hold("len/VOKIONES1.DBF", vok::dbf::OpenMode::Exclusive);
+    EXPECT_EQ(run_launcher("answer ok\n"), 1);
+    std::string const transcript = Folder::read(file("launcher.txt"));
+    // Text 34 of the Spanish translation file holds an accented letter.
+    EXPECT_NE(transcript.find("est\xc3\xa1"), std::string::npos) << transcript;
+    EXPECT_NE(Folder::read(file("errors.txt")).find("est\xc3\xa1"), std::string::npos);
+}
+
+}
