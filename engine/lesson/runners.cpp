@@ -2,6 +2,7 @@
 
 #include "engine/drills/row_block.h"
 #include "engine/drills/two_column.h"
+#include "engine/reading/practice.h"
 
 namespace engine {
 
@@ -30,6 +31,9 @@ SectionRunners section_runners()
     SectionRunners runners;
     runners.EJERCICIO = [](LessonRun& run, bool show) { return EJERCICIO(run.engine, show); };
     runners.EJERCI3 = [](LessonRun& run, bool show) { return EJERCI3(run.engine, show); };
+    runners.PRACTICA = [](LessonRun& run) { return PRACTICA(run.engine, run.DEFI_ROWS, run.secci); };
+    runners.PRACTICA2 = [](LessonRun& run) { return PRACTICA2(run.engine, run.DEFI_ROWS, run.secci); };
+    runners.PRACTICA3 = [](LessonRun& run) { return PRACTICA3(run.engine, run.secci); };
     return runners;
 }
 
