@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <regex>
 #include <string>
 #include <vector>
@@ -37,6 +38,8 @@ inline const char* name_of(Kind kind)
     }
     return "";
 }
+
+inline void PrintTo(Kind kind, std::ostream* out) { *out << name_of(kind); }
 
 inline std::string marker(int index) { return "[" + std::to_string(index) + "]"; }
 
@@ -124,7 +127,7 @@ protected:
         ASSERT_TRUE(vok::dbf::Table::open(students_file(), vok::dbf::OpenMode::Exclusive, &table).is_ok());
         ASSERT_TRUE(table->append_blank().is_ok());
         ASSERT_TRUE(table->set_text("NOM", "ANA").is_ok());
-        ASSERT_TRUE(table->set_number("ULT_TIEMPO", 12).is_ok());
+        ASSERT_TRUE(table->set_number("ULT_TIEMPO", 7).is_ok());
     }
 
     std::filesystem::path students_file() const { return folder.path() / "ALUMNOS.DBF"; }
@@ -148,7 +151,7 @@ protected:
     // The lesson runner's layout of the text before the call.
     void lay_out(Kind kind)
     {
-        state.TodoEsp = engine::RDATAESP(engine, " ", text_path, state.W2_ULT_BLY, false, kind == Kind::page);
+        state.TodoEsp = engine::RDATAESP(engine, " ", laid_out, state.W2_ULT_BLY, false, kind == Kind::page);
         state.TODO = state.TodoEsp;
     }
 
@@ -193,6 +196,8 @@ protected:
         }
         return std::nullopt;
     }
+
+    std::string laid_out { text_path }; // the text the lesson runner lays out
 
     test_support::TemporaryFolder folder { "vok-practice" };
     vok::MemoryFileSystem files;

@@ -1,5 +1,6 @@
 #include "practice_fixture.h"
 
+#include "engine/text/callbacks.h"
 #include "platform/base/text.h"
 
 #include <gmock/gmock.h>
@@ -134,6 +135,8 @@ struct Flow {
     const char* crt; // nullptr: not looked at
 };
 
+void PrintTo(const Flow& flow, std::ostream* out) { *out << flow.name; }
+
 class PracticeFlows : public PracticeTest, public ::testing::WithParamInterface<Flow> { };
 
 TEST_P(PracticeFlows, CountOnlyThePagesReadToTheirEnd)
@@ -187,6 +190,232 @@ INSTANTIATE_TEST_SUITE_P(Practices, PracticeFlows,
         // A complete pass, then one stopped: the text is not finished, whatever the first pass read.
         Flow { "CentreSecondPassStopped", Kind::centre, { { repeat }, { stop, 14.0 }, { finish } }, 0, 11, false, 16, "T" }),
     [](const ::testing::TestParamInfo<Flow>& info) { return std::string(info.param.name); });
+
+}
+}
+
+namespace practice_test {
+namespace {
+
+ScriptOperator read_after(std::vector<std::pair<double, int>> keys)
+{
+    ScriptOperator script = read_to_the_end();
+    for (auto const& [seconds, key] : keys)
+        script.then(from(seconds, steps::press(key)));
+    return script;
+}
+
+std::vector<std::int64_t> intervals(const std::vector<Write>& shown)
+{
+    std::vector<std::int64_t> result;
+    for (std::size_t index = 1; index < shown.size(); ++index)
+        result.push_back(shown[index].time - shown[index - 1].time);
+    return result;
+}
+
+// Faster twice during the first exposure: the hold that runs is shortened at once; Slower four
+// times during the fifth exposure: that piece's hold is longer. The period ends slower than the
+// student's, and is stored all the same.
+TEST_F(PracticeTest, FasterAndSlowerActOnThePieceBeingShown)
+{
+    std::optional<double> const wpm = run(Kind::page,
+        read_after({ { 0.1, '+' }, { 0.2, '+' }, { 3.0, '-' }, { 3.0, '-' }, { 3.0, '-' }, { 3.0, vok::key::down } }));
+
+    ASSERT_TRUE(wpm.has_value());
+    std::vector<std::int64_t> const gaps = intervals(pieces());
+    ASSERT_EQ(gaps.size(), 11u);
+    EXPECT_THAT(std::vector<std::int64_t>(gaps.begin(), gaps.begin() + 5), ::testing::ElementsAre(72, 72, 72, 72, 112));
+    EXPECT_EQ(gaps.back(), 112);
+    EXPECT_DOUBLE_EQ(state.TIEMPO, 1.2);
+    EXPECT_EQ(stored_period(), 12);
+}
+
+struct Limit {
+    Kind kind;
+    int key;
+    double period; // tenths
+};
+
+void PrintTo(const Limit& limit, std::ostream* out) { *out << name_of(limit.kind) << " key " << limit.key; }
+
+class SpeedLimits : public PracticeTest, public ::testing::WithParamInterface<Limit> { };
+
+// Ten presses: Faster stops at the exposure and a tenth, Slower at the lesson's period.
+TEST_P(SpeedLimits, StopAtTheirLimits)
+{
+    const Limit& limit = GetParam();
+    std::vector<std::pair<double, int>> keys(10, { 0.1, limit.key });
+    ASSERT_TRUE(run(limit.kind, read_after(keys)).has_value());
+    EXPECT_EQ(engine::tenths(state.TIEMPO), limit.period);
+    EXPECT_EQ(stored_period(), limit.period);
+    // From the second piece on, one piece a period.
+    std::vector<std::int64_t> const gaps = intervals(pieces());
+    EXPECT_EQ(gaps.back(), static_cast<std::int64_t>(limit.period * 10 - 8));
+}
+
+INSTANTIATE_TEST_SUITE_P(Practices, SpeedLimits,
+    ::testing::Values(Limit { Kind::page, '+', 5 }, Limit { Kind::columns, vok::key::up, 5 }, Limit { Kind::centre, '+', 5 },
+        Limit { Kind::page, '-', 15 }, Limit { Kind::columns, '-', 15 }, Limit { Kind::centre, vok::key::down, 15 }));
+
+// A missing text, or one of blanks only: nothing is shown or stored, FIN_OK is false and the
+// caller is told by the empty result.
+TEST_P(PracticeKinds, WithoutATextPresentNothing)
+{
+    for (bool const exists : { false, true }) {
+        SCOPED_TRACE(exists ? "blank text" : "missing text");
+        files.files.erase(text_path);
+        if (exists)
+            files.files[text_path] = "   \r\n\r\n  ";
+        state.FIN_OK = true;
+        std::size_t const controls = desktop.controls().controls().size();
+        std::size_t const entries = desktop.transcript().entries().size();
+
+        EXPECT_FALSE(run(GetParam(), ScriptOperator()).has_value());
+        EXPECT_FALSE(state.FIN_OK);
+        EXPECT_EQ(desktop.controls().controls().size(), controls);
+        EXPECT_EQ(desktop.transcript().entries().size(), entries);
+        EXPECT_EQ(stored_period(), 7);
+    }
+}
+
+// The record is held by another program: the lock routine says so, nothing is stored, and the
+// speed measured is still the practice's result.
+TEST_F(PracticeTest, ARefusedLockKeepsTheSpeed)
+{
+    open_students(true);
+    std::unique_ptr<vok::dbf::Table> other;
+    ASSERT_TRUE(vok::dbf::Table::open(students_file(), vok::dbf::OpenMode::Shared, &other).is_ok());
+    other->go_top();
+    ASSERT_TRUE(other->lock_record().is_ok());
+    state.TodoEsp = engine::RDATAESP(engine, " ", text_path, state.W2_ULT_BLY, false, false);
+    ScriptOperator script = read_to_the_end();
+    script.whenever([](const vok::ScreenView& view) -> std::optional<Action> {
+        if (view.message_box)
+            return Action::answer();
+        return {};
+    });
+    desktop.set_operator(std::move(script));
+
+    std::optional<double> const wpm = engine::PRACTICA3(engine);
+
+    ASSERT_TRUE(wpm.has_value());
+    EXPECT_EQ(*wpm, 261);
+    EXPECT_TRUE(state.FIN_OK);
+    EXPECT_EQ(desktop.boxes(), std::vector<std::string> { marker(395) });
+    other.reset();
+    EXPECT_EQ(stored_period(), 7);
+}
+
+// Seven rows on pages of six: the seventh is presented on a page of its own (the course's first
+// engine took the text as read once a page ended one row before its end).
+TEST_F(PracticeTest, TheLastRowIsPresented)
+{
+    files.files[text_path] = numbered_words(28);
+    auto clicks = std::make_shared<int>(0);
+    ScriptOperator script;
+    script.whenever(counting(click(faces::go_on), clicks));
+
+    std::optional<double> const wpm = run(Kind::columns, std::move(script));
+
+    std::vector<Write> const shown = pieces();
+    ASSERT_EQ(shown.size(), 7u);
+    EXPECT_EQ(shown.back().text, line_of(6));
+    EXPECT_EQ(shown.back().row, 1);
+    EXPECT_EQ(shown.back().column, 1);
+    EXPECT_EQ(*clicks, 3); // two pages and the speed summary
+    ASSERT_TRUE(wpm.has_value());
+    EXPECT_EQ(*wpm, vok::INT(28 * 60 / state.TOT_SEG));
+}
+
+// On the centre practice's summaries Enter goes on: after the pass to the speed summary, there
+// to the lesson (CRT "T"), with the words read.
+TEST_F(PracticeTest, EnterOnTheCentreSummariesGoesOn)
+{
+    ScriptOperator script;
+    script.then(steps::wait_for_face(faces::finish)).then(steps::press(vok::key::enter));
+    script.then(steps::wait_for_face(faces::levels)).then(steps::press(vok::key::enter));
+
+    std::optional<double> const wpm = run(Kind::centre, std::move(script));
+
+    ASSERT_TRUE(wpm.has_value());
+    EXPECT_EQ(*wpm, 261);
+    EXPECT_TRUE(state.FIN_OK);
+    EXPECT_EQ(state.CRT, "T");
+}
+
+// Block widths of 1 to 4 present nothing on the centre practice; Finish then ends unfinished.
+TEST_F(PracticeTest, TheCentrePracticeShowsNothingAtWidthFour)
+{
+    state.W2_ULT_BLY = 4;
+    ScriptOperator script;
+    script.then(click(faces::finish));
+    std::optional<double> const wpm = run(Kind::centre, std::move(script));
+    ASSERT_TRUE(wpm.has_value());
+    EXPECT_EQ(*wpm, 0);
+    EXPECT_FALSE(state.FIN_OK);
+    EXPECT_TRUE(pieces().empty());
+}
+
+struct Display {
+    Kind kind;
+    const char* lesson;
+    int record;
+    std::vector<Place> first_page; // where the pre-display writes the first page's rows
+};
+
+void PrintTo(const Display& display, std::ostream* out) { *out << name_of(display.kind); }
+
+class PreDisplay : public PracticeTest, public ::testing::WithParamInterface<Display> { };
+
+// With "S" in CON_DES the page is on the console before it is presented and stays there; the
+// lessons that highlight show each piece in the highlight colour, then write it back.
+TEST_P(PreDisplay, ShowsThePageFirstAndKeepsIt)
+{
+    const Display& display = GetParam();
+    state.W1_CON_DEY = "S";
+    state.W1_LECCIOY = display.lesson;
+    state.RERE = display.record;
+    ASSERT_TRUE(run(display.kind, read_to_the_end()).has_value());
+
+    std::vector<Write> const writes = console_writes(desktop.transcript());
+    auto const first_piece
+        = std::find_if(writes.begin(), writes.end(), [](const Write& write) { return write.colour == "GR+/B"; });
+    ASSERT_NE(first_piece, writes.end());
+    std::vector<Place> before;
+    for (auto write = writes.begin(); write != first_piece; ++write)
+        if (write->colour == "W+/B" && !write->blank())
+            before.push_back({ write->row, write->column });
+    ASSERT_EQ(before.size(), display.first_page.size());
+    for (std::size_t index = 0; index < before.size(); ++index) {
+        EXPECT_EQ(before[index].row, display.first_page[index].row);
+        EXPECT_EQ(before[index].column, display.first_page[index].column);
+    }
+    int highlighted = 0;
+    for (const Write& write : writes) {
+        highlighted += write.colour == "GR+/B";
+        EXPECT_FALSE(write.blank() && write.colour == "W+/B") << write.row << "," << write.column;
+    }
+    EXPECT_EQ(highlighted, 12);
+}
+
+INSTANTIATE_TEST_SUITE_P(Practices, PreDisplay,
+    ::testing::Values(Display { Kind::page, "Leccion 5", 12, { { 1, 1 }, { 2, 1 }, { 3, 1 } } },
+        Display { Kind::columns, "[116] tres", 0, { { 1, 1 }, { 2, 1 }, { 3, 1 }, { 1, 40 }, { 2, 40 }, { 3, 40 } } }));
+
+// An own-text lesson reads the chosen text; any other lesson records its own text's path.
+TEST_F(PracticeTest, AnOwnTextLessonReadsTheChosenText)
+{
+    state.W1_LECCIOY = "Curso [161]";
+    state.UltTextoSel = "c:\\mio.txt";
+    files.files["c:\\mio.txt"] = numbered_words(8);
+    files.files[text_path] = numbered_words(4);
+    laid_out = "c:\\mio.txt";
+
+    ASSERT_TRUE(run(Kind::centre, read_to_the_end()).has_value());
+    EXPECT_EQ(state.UltTextoSel, "c:\\mio.txt");
+    EXPECT_EQ(state.UltPalabraSel, 8);
+    EXPECT_EQ(engine::row_count(state.TodoEsp), 2);
+}
 
 }
 }
