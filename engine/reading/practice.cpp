@@ -40,6 +40,29 @@ enum class Layout {
 constexpr int left_column = 1;
 constexpr int right_column = 40;
 
+// The run panel of the practices: the timed screens' one, and a greyed Continue beside Stop.
+class PracticePanel {
+public:
+    explicit PracticePanel(Engine& engine)
+        : m_engine(engine)
+        , m_panel(engine)
+        , m_greyed_continue(engine.desktop.create(vok::ControlKind::Picture, vok::no_control, { engine.state.Q + 528, 10, 85, 28 },
+              { .face = vok::language_face(engine.state.nLenguaAct, vok::greyed_face(10)) }))
+    {
+        engine.desktop.hide_cursor();
+    }
+    ~PracticePanel() { m_engine.desktop.destroy(m_greyed_continue); }
+    PracticePanel(const PracticePanel&) = delete;
+    PracticePanel& operator=(const PracticePanel&) = delete;
+
+    vok::ControlId stop() const { return m_panel.stop(); }
+
+private:
+    Engine& m_engine;
+    RunPanel m_panel;
+    vok::ControlId m_greyed_continue;
+};
+
 bool ends_choice(int code) { return code == vok::key::enter || code == 'r' || code == 'R' || code == 't' || code == 'T'; }
 
 class Practice {
@@ -192,9 +215,7 @@ private:
     {
         EngineState& state = m_state;
         {
-            RunPanel panel(m_engine);
-            vok::ControlId const greyed_continue = m_desktop.create(vok::ControlKind::Picture, vok::no_control,
-                { state.Q + 528, 10, 85, 28 }, { .face = face(vok::greyed_face(10)) });
+            PracticePanel panel(m_engine);
             vok::Desktop::Loop loop(m_desktop);
             HR_INICIO = TIM(m_engine);
             PALABRAS_LIN = 0;
@@ -212,7 +233,6 @@ private:
             m_desktop.set_colour(state.COLOR1);
             m_desktop.clear();
             EOF_ = EOF_ || nothing_left_from(n);
-            m_desktop.destroy(greyed_continue);
         }
         if (PALABRAS_LIN != stopped && state.APARECE) {
             TOT_PAL += PALABRAS;
@@ -314,7 +334,7 @@ private:
         int const limit = 22 - static_cast<int>(vok::INT(vok::divide(80, state.CARACTERES))) - 2;
         int nBloques = 1;
         {
-            RunPanel panel(m_engine);
+            PracticePanel panel(m_engine);
             vok::Desktop::Loop loop(m_desktop);
             HR_INICIO = TIM(m_engine);
             LINACT = 1;
@@ -417,6 +437,7 @@ void show_speed_summary(Engine& engine, double wpm, std::string_view advice, boo
 
     desktop.set_colour("W+/N");
     desktop.clear();
+    desktop.hide_cursor();
     std::vector<vok::ControlId> controls;
     controls.push_back(desktop.create(Kind::Picture, vok::no_control, { q + 172, qq + 45, 293, 355 }, { .face = face(94) }));
     controls.push_back(desktop.create(Kind::Label, vok::no_control, { q + 214, qq + 179, 209, 14 },

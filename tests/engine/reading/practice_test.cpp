@@ -74,7 +74,14 @@ TEST_P(PracticeKinds, ReadToTheEndAtTheStudentsPace)
     auto clicks = std::make_shared<int>(0);
     auto speed_line = std::make_shared<bool>(false);
     ScriptOperator script;
+    auto run_panel = std::make_shared<bool>(false);
     script.whenever(noting(marker(208) + "261" + marker(207), speed_line));
+    script.whenever([run_panel](const vok::ScreenView& view) -> std::optional<Action> {
+        auto const shown = [&view](int face) { return view.controls.visible_with_face(face) != nullptr; };
+        *run_panel = *run_panel
+            || (view.timed && shown(faces::faster) && shown(faces::slower) && shown(faces::stop) && shown(faces::greyed_continue));
+        return {};
+    });
     script.whenever(counting(click(faces::go_on), clicks)).whenever(counting(click(faces::finish), clicks));
 
     std::optional<double> const wpm = run(kind, std::move(script));
@@ -96,6 +103,7 @@ TEST_P(PracticeKinds, ReadToTheEndAtTheStudentsPace)
     }
     // A summary after each of two pages, or after the one pass, then the speed summary.
     EXPECT_EQ(*clicks, kind == Kind::centre ? 2 : 3);
+    EXPECT_TRUE(*run_panel);
     EXPECT_TRUE(*speed_line);
 
     // 48 words in 11 whole seconds.
