@@ -2,6 +2,7 @@
 
 #include "engine/common/time_of_day.h"
 #include "engine/text/kit.h"
+#include "engine/text/run_panel.h"
 #include "platform/base/text.h"
 
 #include <algorithm>
@@ -191,22 +192,7 @@ void DrillCall::run_once()
     vok::ControlId length_frame = create(Kind::SunkenBox, 587, 14, 40, 19, { .font = "10.Arial" });
     vok::ControlId length_display = create(Kind::Label, 589, 16, 36, 15,
         { .caption = FUCIONA, .font = "10.Arial", .background = vok::palette::label_default, .options = vok::options::centre });
-    vok::ControlId faster = create(Kind::FaceButton, 28, 12, 62, 26, { .face = face(4), .group_start = true, .keyboard_group = 1 });
-    vok::ControlId slower = create(Kind::FaceButton, 150, 12, 62, 26, { .face = face(5), .keyboard_group = 2 });
-    vok::ControlId stop = create(Kind::FaceButton, 422, 11, 84, 26, { .face = face(2), .keyboard_group = 3 });
-    vok::ControlId speed_label = create(Kind::Label, 97, 31, 45, 12,
-        { .caption = state.aTa[290], .font = "7.Small", .background = vok::palette::pale_grey, .options = vok::options::centre });
-    vok::ControlId speed_frame = create(Kind::SunkenBox, 100, 12, 40, 17, { .font = "10.Arial" });
-    vok::ControlId speed_display = create(Kind::Label, 102, 14, 36, 13,
-        { .caption = vok::STR(tenths(state.TIEMPO), 3), .font = "10.Arial", .background = vok::palette::label_default,
-            .options = vok::options::centre_both });
-    state.oXbp94 = speed_display;
-    desktop.on_activate(faster, [this] { ACELERA(engine); });
-    desktop.on_activate(slower, [this] { RETARDA(engine); });
-    desktop.on_activate(stop, [this] { TERMINA(engine); });
-    for (vok::ControlId button : { faster, slower, stop })
-        desktop.on_key(button, [this](int key) { TECLADO(engine, key); });
-    desktop.set_focus(stop);
+    std::optional<RunPanel> panel(std::in_place, engine);
 
     HR_INICIO = vok::TIM(desktop.clock());
     FUNCIONA = run_minutes(static_cast<int>(vok::VAL(FUCIONA)));
@@ -235,9 +221,9 @@ void DrillCall::run_once()
 
     m_drill.end_run(*this);
     ACU_EJ += vok::TIEMPO(HR_INICIO, vok::TIM(desktop.clock()));
-    state.oXbp94 = vok::no_control;
-    for (vok::ControlId* control : { &faster, &slower, &stop, &length_frame, &length_display, &speed_label, &speed_frame, &speed_display })
-        remove(*control);
+    panel.reset();
+    remove(length_frame);
+    remove(length_display);
 }
 
 void DrillCall::after_run_panel()

@@ -3,6 +3,7 @@
 #include "engine/drills/row_block.h"
 #include "engine/drills/two_column.h"
 #include "engine/reading/comprehension.h"
+#include "engine/reading/practice.h"
 
 namespace engine {
 
@@ -35,6 +36,9 @@ SectionRunners section_runners()
                         double seconds, double wpm) {
         return RDATA(run.engine, section, distractor, width, paired, seconds, wpm, run.section_controls);
     };
+    runners.PRACTICA = [](LessonRun& run) { return PRACTICA(run.engine, run.DEFI_ROWS, run.secci); };
+    runners.PRACTICA2 = [](LessonRun& run) { return PRACTICA2(run.engine, run.DEFI_ROWS, run.secci); };
+    runners.PRACTICA3 = [](LessonRun& run) { return PRACTICA3(run.engine, run.secci); };
     return runners;
 }
 
