@@ -40,43 +40,6 @@ enum class Flow {
     restart,
 };
 
-// Screen-class values: layout offsets and console rows.
-void set_screen_values(LessonRun& run)
-{
-    EngineState& state = run.state;
-    switch (state.TAMAN) {
-    case 1:
-        state.Q = 0;
-        state.QQ = 0;
-        run.DEFI_ROWS = 27;
-        break;
-    case 2:
-        state.Q = 80;
-        state.QQ = 83;
-        run.DEFI_ROWS = 29;
-        break;
-    default:
-        state.Q = 192;
-        state.QQ = 167;
-        run.DEFI_ROWS = 38;
-        break;
-    }
-}
-
-// The section description file of the language, whole. A missing file gives an empty text
-// without a word; a file that is there but cannot be read says so, naming it.
-std::string read_descriptions(Engine& engine)
-{
-    std::string const path = engine.state.cDirAct1 + "len\\memo" + std::to_string(engine.state.nLenguaAct) + ".tx";
-    std::string contents;
-    vok::Status const status = engine.files.read_file(path, &contents);
-    if (status.is_ok())
-        return contents;
-    if (!status.is_not_found())
-        engine.desktop.message_box(status.message());
-    return {};
-}
-
 void pass_start(LessonRun& run)
 {
     Engine& engine = run.engine;
@@ -242,6 +205,36 @@ Flow walk(LessonRun& run)
 
 }
 
+int set_screen_layout(EngineState& state)
+{
+    switch (state.TAMAN) {
+    case 1:
+        state.Q = 0;
+        state.QQ = 0;
+        return 27;
+    case 2:
+        state.Q = 80;
+        state.QQ = 83;
+        return 29;
+    default:
+        state.Q = 192;
+        state.QQ = 167;
+        return 38;
+    }
+}
+
+std::string read_descriptions(Engine& engine)
+{
+    std::string const path = engine.state.cDirAct1 + "len\\memo" + std::to_string(engine.state.nLenguaAct) + ".tx";
+    std::string contents;
+    vok::Status const status = engine.files.read_file(path, &contents);
+    if (status.is_ok())
+        return contents;
+    if (!status.is_not_found())
+        engine.desktop.message_box(status.message());
+    return {};
+}
+
 const std::vector<std::string>& section_order()
 {
     static const std::vector<std::string> order = [] {
@@ -336,7 +329,7 @@ bool LERAP(Engine& engine, int record, SectionSteps steps, SectionRunners runner
     run.secci = " ";
     state.CARACTERES = std::max(state.W2_ULT_BLY, 17.0);
     state.TIEMPO = std::min(state.W1_LAPSOY, state.W2_ULT_TIY) / 10;
-    set_screen_values(run);
+    run.DEFI_ROWS = set_screen_layout(state);
     state.cMemoA = read_descriptions(engine);
     state.CRT = " ";
     run.nNini = 1;

@@ -195,18 +195,23 @@ std::string text_information(LessonRun& run, const Section& section, std::string
     int const pages = page > 0 ? rows / page + (rows % page > 0 ? 1 : 0) : 0;
     bool const by_rows = section.code == "PR3";
     run.papag = by_rows ? rows : pages;
-    int const words = CUENTA_PAL(state.TODO);
-
-    std::string text = state.aTa[341];
-    text += std::string(crlf) + std::string(crlf);
-    text += std::string(crlf) + TITULO(engine, title_file);
-    text += std::string(crlf);
-    text += std::string(crlf) + state.aTa[273] + " " + count_field(words, 4);
-    text += std::string(crlf);
-    text += std::string(crlf) + state.aTa[by_rows ? 278 : 274] + " " + count_field(run.papag, 3);
+    std::string text = information_text(engine, title_file, CUENTA_PAL(state.TODO), by_rows ? 278 : 274, run.papag);
     // A text that cannot be read still gets its screen, with the reason below the counts.
     if (!status.is_ok())
         text += std::string(crlf) + std::string(crlf) + status.message();
+    return text;
+}
+
+std::string information_text(Engine& engine, std::string_view title_file, int words, int count_text, int count)
+{
+    const vok::Translations& texts = engine.state.aTa;
+    std::string text = texts[341];
+    text += std::string(crlf) + std::string(crlf);
+    text += std::string(crlf) + TITULO(engine, title_file);
+    text += std::string(crlf);
+    text += std::string(crlf) + texts[273] + " " + count_field(words, 4);
+    text += std::string(crlf);
+    text += std::string(crlf) + texts[count_text] + " " + count_field(count, 3);
     return text;
 }
 
