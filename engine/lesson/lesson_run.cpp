@@ -40,6 +40,40 @@ enum class Flow {
     restart,
 };
 
+}
+
+int set_screen_layout(EngineState& state)
+{
+    switch (state.TAMAN) {
+    case 1:
+        state.Q = 0;
+        state.QQ = 0;
+        return 27;
+    case 2:
+        state.Q = 80;
+        state.QQ = 83;
+        return 29;
+    default:
+        state.Q = 192;
+        state.QQ = 167;
+        return 38;
+    }
+}
+
+std::string read_descriptions(Engine& engine)
+{
+    std::string const path = engine.state.cDirAct1 + "len\\memo" + std::to_string(engine.state.nLenguaAct) + ".tx";
+    std::string contents;
+    vok::Status const status = engine.files.read_file(path, &contents);
+    if (status.is_ok())
+        return contents;
+    if (!status.is_not_found())
+        engine.desktop.message_box(status.message());
+    return {};
+}
+
+namespace {
+
 void pass_start(LessonRun& run)
 {
     Engine& engine = run.engine;
@@ -203,36 +237,6 @@ Flow walk(LessonRun& run)
     return Flow::end;
 }
 
-}
-
-int set_screen_layout(EngineState& state)
-{
-    switch (state.TAMAN) {
-    case 1:
-        state.Q = 0;
-        state.QQ = 0;
-        return 27;
-    case 2:
-        state.Q = 80;
-        state.QQ = 83;
-        return 29;
-    default:
-        state.Q = 192;
-        state.QQ = 167;
-        return 38;
-    }
-}
-
-std::string read_descriptions(Engine& engine)
-{
-    std::string const path = engine.state.cDirAct1 + "len\\memo" + std::to_string(engine.state.nLenguaAct) + ".tx";
-    std::string contents;
-    vok::Status const status = engine.files.read_file(path, &contents);
-    if (status.is_ok())
-        return contents;
-    if (!status.is_not_found())
-        engine.desktop.message_box(status.message());
-    return {};
 }
 
 const std::vector<std::string>& section_order()

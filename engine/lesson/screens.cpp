@@ -54,16 +54,6 @@ bool ends_choice(int code)
     return code == vok::key::enter || code == 't' || code == 'T' || code == 'r' || code == 'R';
 }
 
-// A count right-aligned in its field; a larger one widens the field instead of turning into
-// asterisks.
-std::string count_field(int count, int width)
-{
-    return vok::STR(count, std::max(width, static_cast<int>(std::to_string(count).size())));
-}
-
-bool paired_rows(std::string_view code) { return code == "PR1" || code == "EV1"; }
-bool two_columns(std::string_view code) { return code == "PR2" || code == "EV2"; }
-
 }
 
 // The choice wait of the intro and text information screens: Enter, t, T, r or R end it;
@@ -85,6 +75,20 @@ void choice_wait(Engine& engine)
             state.ZXC = "N";
         desktop.dispatch(event);
     }
+}
+
+namespace {
+
+// A count right-aligned in its field; a larger one widens the field instead of turning into
+// asterisks.
+std::string count_field(int count, int width)
+{
+    return vok::STR(count, std::max(width, static_cast<int>(std::to_string(count).size())));
+}
+
+bool paired_rows(std::string_view code) { return code == "PR1" || code == "EV1"; }
+bool two_columns(std::string_view code) { return code == "PR2" || code == "EV2"; }
+
 }
 
 std::string description_key(const EngineState& state, const Section& section)
