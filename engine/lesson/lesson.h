@@ -204,6 +204,14 @@ bool phase_restart_test(LessonRun&, const Section&);
 // Destroys the controls in `section_controls` (the student box): the end of a section.
 void remove_student_box(LessonRun&);
 
+// The layout offset Q, QQ of the screen class TAMAN; returns the console rows of the class
+// (DEFI_ROWS: 27, 29 or 38).
+int set_screen_layout(EngineState&);
+// The section description file of the language ("len\memo<n>.tx"), whole. A missing file
+// gives an empty text without a word; a file that is there but cannot be read says so,
+// naming it.
+std::string read_descriptions(Engine&);
+
 // ---- Section intro screen
 // The choice wait of the intro and information screens: Enter, t, T, r or R end it; s and n
 // (either case) set ZXC and go on. Every event is passed on, the last one too; a key typed on
@@ -236,6 +244,9 @@ void section_intro(LessonRun&, const Section&);
 // and "EV1"), sets papag, and returns the eight lines of the text information with the title
 // of `title_file`. A file that cannot be read shows its message after the counts.
 std::string text_information(LessonRun&, const Section&, std::string_view text_file, std::string_view title_file);
+// The text of a text information: text 341, the title of `title_file`, the words and the
+// count after text `count_text` (274 pages, 278 rows).
+std::string information_text(Engine&, std::string_view title_file, int words, int count_text, int count);
 // The screen of its own (greyed Skip face, panel, Enter, advice 275 for practices or 281 for
 // tests, the choice wait); its answer is not read. The files by section: practices
 // W1_TEXTOY; tests the text they read (section_text: the chosen text, else W1_TEXTO_Y),

@@ -40,31 +40,26 @@ enum class Flow {
     restart,
 };
 
-// Screen-class values: layout offsets and console rows.
-void set_screen_values(LessonRun& run)
+}
+
+int set_screen_layout(EngineState& state)
 {
-    EngineState& state = run.state;
     switch (state.TAMAN) {
     case 1:
         state.Q = 0;
         state.QQ = 0;
-        run.DEFI_ROWS = 27;
-        break;
+        return 27;
     case 2:
         state.Q = 80;
         state.QQ = 83;
-        run.DEFI_ROWS = 29;
-        break;
+        return 29;
     default:
         state.Q = 192;
         state.QQ = 167;
-        run.DEFI_ROWS = 38;
-        break;
+        return 38;
     }
 }
 
-// The section description file of the language, whole. A missing file gives an empty text
-// without a word; a file that is there but cannot be read says so, naming it.
 std::string read_descriptions(Engine& engine)
 {
     std::string const path = engine.state.cDirAct1 + "len\\memo" + std::to_string(engine.state.nLenguaAct) + ".tx";
@@ -76,6 +71,8 @@ std::string read_descriptions(Engine& engine)
         engine.desktop.message_box(file_problem(engine.state, file_texts::unreadable, path, status));
     return {};
 }
+
+namespace {
 
 void pass_start(LessonRun& run)
 {
@@ -336,7 +333,7 @@ bool LERAP(Engine& engine, int record, SectionSteps steps, SectionRunners runner
     run.secci = " ";
     state.CARACTERES = std::max(state.W2_ULT_BLY, 17.0);
     state.TIEMPO = std::min(state.W1_LAPSOY, state.W2_ULT_TIY) / 10;
-    set_screen_values(run);
+    run.DEFI_ROWS = set_screen_layout(state);
     state.cMemoA = read_descriptions(engine);
     state.CRT = " ";
     run.nNini = 1;

@@ -4,6 +4,7 @@
 #include "engine/drills/two_column.h"
 #include "engine/reading/comprehension.h"
 #include "engine/reading/practice.h"
+#include "engine/reading/speed_test.h"
 
 namespace engine {
 
@@ -32,6 +33,10 @@ SectionRunners section_runners()
     SectionRunners runners;
     runners.EJERCICIO = [](LessonRun& run, bool show) { return EJERCICIO(run.engine, show); };
     runners.EJERCI3 = [](LessonRun& run, bool show) { return EJERCI3(run.engine, show); };
+    runners.EVALUACION = [](LessonRun& run, std::string_view path) {
+        return EVALUACION(run.engine, path, run.DEFI_ROWS, run.secci);
+    };
+    runners.EVAL2 = [](LessonRun& run, std::string_view path) { return EVAL2(run.engine, path, run.DEFI_ROWS, run.secci); };
     runners.RDATA = [](LessonRun& run, std::string_view section, std::string_view distractor, double width, bool paired,
                         double seconds, double wpm) {
         return RDATA(run.engine, section, distractor, width, paired, seconds, wpm, run.section_controls);

@@ -55,16 +55,6 @@ bool ends_choice(int code)
     return code == vok::key::enter || code == 't' || code == 'T' || code == 'r' || code == 'R';
 }
 
-// A count right-aligned in its field; a larger one widens the field instead of turning into
-// asterisks.
-std::string count_field(int count, int width)
-{
-    return vok::STR(count, std::max(width, static_cast<int>(std::to_string(count).size())));
-}
-
-bool paired_rows(std::string_view code) { return code == "PR1" || code == "EV1"; }
-bool two_columns(std::string_view code) { return code == "PR2" || code == "EV2"; }
-
 }
 
 // The choice wait of the intro and text information screens: Enter, t, T, r or R end it;
@@ -86,6 +76,20 @@ void choice_wait(Engine& engine)
             state.ZXC = "N";
         desktop.dispatch(event);
     }
+}
+
+namespace {
+
+// A count right-aligned in its field; a larger one widens the field instead of turning into
+// asterisks.
+std::string count_field(int count, int width)
+{
+    return vok::STR(count, std::max(width, static_cast<int>(std::to_string(count).size())));
+}
+
+bool paired_rows(std::string_view code) { return code == "PR1" || code == "EV1"; }
+bool two_columns(std::string_view code) { return code == "PR2" || code == "EV2"; }
+
 }
 
 std::string description_key(const EngineState& state, const Section& section)
@@ -197,18 +201,23 @@ std::string text_information(LessonRun& run, const Section& section, std::string
     int const pages = page > 0 ? rows / page + (rows % page > 0 ? 1 : 0) : 0;
     bool const by_rows = section.code == "PR3";
     run.papag = by_rows ? rows : pages;
-    int const words = CUENTA_PAL(state.TODO);
-
-    std::string text = state.aTa[341];
-    text += std::string(crlf) + std::string(crlf);
-    text += std::string(crlf) + TITULO(engine, title_file);
-    text += std::string(crlf);
-    text += std::string(crlf) + state.aTa[273] + " " + count_field(words, 4);
-    text += std::string(crlf);
-    text += std::string(crlf) + state.aTa[by_rows ? 278 : 274] + " " + count_field(run.papag, 3);
+    std::string text = information_text(engine, title_file, CUENTA_PAL(state.TODO), by_rows ? 278 : 274, run.papag);
     // A text that cannot be read still gets its screen, with the reason below the counts.
     if (!status.is_ok())
         text += std::string(crlf) + std::string(crlf) + file_problem(state, file_texts::unreadable, text_file, status);
+    return text;
+}
+
+std::string information_text(Engine& engine, std::string_view title_file, int words, int count_text, int count)
+{
+    const vok::Translations& texts = engine.state.aTa;
+    std::string text = texts[341];
+    text += std::string(crlf) + std::string(crlf);
+    text += std::string(crlf) + TITULO(engine, title_file);
+    text += std::string(crlf);
+    text += std::string(crlf) + texts[273] + " " + count_field(words, 4);
+    text += std::string(crlf);
+    text += std::string(crlf) + texts[count_text] + " " + count_field(count, 3);
     return text;
 }
 

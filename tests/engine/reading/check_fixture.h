@@ -53,6 +53,13 @@ struct Plan {
     int seconds_per_answer { 2 };
     bool repeat { false };          // Repeat on the result screen, else Continue
     bool enter { false };           // Enter typed on the result screen, no button focused
+    bool decline { false };         // Finish on the initial evaluation's intro screen
+    // Reading-speed tests: each page is read this long, then ended with Enter (or a click on
+    // Time); Esc typed first on every page, when asked.
+    int page_seconds { 30 };
+    bool click_time { false };
+    bool escape_on_pages { false };
+    std::function<void(const vok::ScreenView&)> on_page;
 };
 
 // The simulated student: answers the check's screens (and Enter on any other screen with an
@@ -66,12 +73,15 @@ public:
     }
 
     int answered() const { return m_answered; }
+    int pages() const { return m_pages; }
 
     vok::Action operator()(const vok::ScreenView& view)
     {
         auto shown = [&view](int face) { return view.controls.visible_with_face(vok::language_face(1, face)); };
         if (view.message_box)
             return vok::Action::answer();
+        if (const vok::ControlState* time = shown(3))
+            return read_page(view, time->id);
         if (shown(94)) {
             if (m_plan.enter)
                 return vok::Action::key(vok::key::enter);
@@ -84,14 +94,33 @@ public:
             return vok::Action::click(m_plan.take_check ? shown(8)->id : shown(9)->id);
         if (std::vector<const vok::ControlState*> const buttons = candidates(view); !buttons.empty())
             return answer(buttons);
-        if (const vok::ControlState* enter = shown(8))
-            return vok::Action::click(enter->id);
+        if (const vok::ControlState* enter = shown(8)) {
+            const vok::ControlState* finish = shown(6);
+            return vok::Action::click(m_plan.decline && finish ? finish->id : enter->id);
+        }
         if (const vok::ControlState* next = shown(10))
             return vok::Action::click(next->id);
         return vok::Action::nothing();
     }
 
 private:
+    vok::Action read_page(const vok::ScreenView& view, vok::ControlId time)
+    {
+        if (m_page_actions.empty()) {
+            ++m_pages;
+            if (m_plan.on_page)
+                m_plan.on_page(view);
+            if (m_plan.escape_on_pages)
+                m_page_actions.push_back(vok::Action::key(vok::key::escape));
+            if (m_plan.page_seconds > 0)
+                m_page_actions.push_back(vok::Action::pass(m_plan.page_seconds * 100));
+            m_page_actions.push_back(m_plan.click_time ? vok::Action::click(time) : vok::Action::key(vok::key::enter));
+        }
+        vok::Action const action = m_page_actions.front();
+        m_page_actions.erase(m_page_actions.begin());
+        return action;
+    }
+
     vok::Action answer(const std::vector<const vok::ControlState*>& buttons)
     {
         if (m_plan.answers >= 0 && m_answered >= m_plan.answers)
@@ -124,6 +153,8 @@ private:
     const std::string& m_rows;
     int m_answered { 0 };
     bool m_thought { false };
+    int m_pages { 0 };
+    std::vector<vok::Action> m_page_actions;
 };
 
 class CheckTest : public ::testing::Test {
@@ -133,6 +164,7 @@ protected:
         : desktop(options(start))
         , engine(desktop, files)
     {
+        desktop.open_console_window("vok");
         std::filesystem::create_directories(folders.machine);
         std::filesystem::create_directories(folders.install / "len");
         engine.state.aTa = test_support::shipped_texts(1);

@@ -6,6 +6,8 @@
 
 #include <gmock/gmock.h>
 
+#include <cmath>
+
 using ::testing::ElementsAre;
 
 namespace {
@@ -76,6 +78,38 @@ TEST(CheckInLessonRun, RepeatAfterAPracticeRunsThePhaseAgain)
     lesson.run_action(204);
     EXPECT_THAT(lesson.calls, ElementsAre("PR1", "PR1"));
     EXPECT_THAT(lesson.logged_sections(), ElementsAre("PR1", "PR1"));
+}
+
+}
+
+namespace {
+
+// At level A (the preset's level-B flag off, as the preset application sets it) lesson 4
+// goes on from its practice to its test, and logs both with their checks' grades.
+TEST(CheckInLessonRun, AtLevelAALessonReachesItsTest)
+{
+    CheckInLesson lesson;
+    ASSERT_TRUE(lesson.ready);
+    lesson.level_b = false;
+    lesson.set_sections({ { "Lección 4", "PR1" }, { "Lección 4", "EV1" } });
+    lesson.adjust_runners = [&lesson](engine::SectionRunners& runners) {
+        engine::SectionRunners const real = engine::section_runners();
+        runners.PRACTICA = [&lesson](engine::LessonRun& run) { return lesson.practice_read(run); };
+        runners.EVALUACION = real.EVALUACION;
+        runners.RDATA = real.RDATA;
+    };
+    lesson.plan.page_seconds = 40;
+    lesson.run_action(204);
+
+    std::vector<steps_test::LogRecord> const log = lesson.log();
+    ASSERT_THAT(lesson.logged_sections(), ElementsAre("PR1", "EV1"));
+    const steps_test::LogRecord& test = log[1];
+    int const pages = lesson.student.pages();
+    ASSERT_GT(pages, 1);
+    EXPECT_EQ(test.ppm, std::floor(test.words * 60 / (pages * 40.0)));
+    EXPECT_EQ(test.score, 100);
+    EXPECT_EQ(test.text, "\\kolvam\\len\\lectura4_1.txt");
+    EXPECT_EQ(lesson.final_state->TOT_SEG, pages * 40);
 }
 
 }
