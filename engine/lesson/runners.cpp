@@ -1,5 +1,6 @@
 #include "engine/lesson/lesson.h"
 
+#include "engine/drills/phrase_drill.h"
 #include "engine/drills/row_block.h"
 #include "engine/drills/two_column.h"
 
@@ -30,6 +31,10 @@ SectionRunners section_runners()
     SectionRunners runners;
     runners.EJERCICIO = [](LessonRun& run, bool show) { return EJERCICIO(run.engine, show); };
     runners.EJERCI3 = [](LessonRun& run, bool show) { return EJERCI3(run.engine, show); };
+    runners.EJERCI5 = [](LessonRun& run) { return EJERCI5(run.engine); };
+    runners.EJERCI6 = [](LessonRun& run) { return EJERCI6(run.engine); };
+    runners.EJERCI7 = [](LessonRun& run) { return EJERCI7(run.engine); };
+    runners.EJERCI8 = [](LessonRun& run) { return EJERCI8(run.engine); };
     return runners;
 }
 

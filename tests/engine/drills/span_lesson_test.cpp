@@ -61,14 +61,17 @@ TEST_F(SpanLessonRun, Action204RunsTheRowBlockDrillOfLesson4AndLogsIt)
 
     vok::HeadlessDesktop desktop(options());
     ScriptOperator script;
-    // Intro screens are entered; the drill runs its fixed first run of 5 minutes, answered at
-    // every digit, then Finish and Continue.
-    script.whenever([](const vok::ScreenView& view) -> std::optional<vok::Action> {
+    // The drill's intro screen is entered and the next one (the phrase drill's) skipped, which
+    // ends the run; the drill runs its fixed first run of 5 minutes, answered at every digit,
+    // then Finish and Continue.
+    auto intros = std::make_shared<int>(0);
+    script.whenever([intros](const vok::ScreenView& view) -> std::optional<vok::Action> {
         if (view.message_box)
             return vok::Action::answer();
         const vok::ControlState* enter = view.controls.visible_with_face(vok::language_face(1, 8));
-        if (enter && view.controls.visible_with_face(vok::language_face(1, 9)))
-            return vok::Action::click(enter->id);
+        const vok::ControlState* skip = view.controls.visible_with_face(vok::language_face(1, 9));
+        if (enter && skip)
+            return vok::Action::click(++*intros == 1 ? enter->id : skip->id);
         return {};
     });
     auto watcher = std::make_shared<BlockWatcher>();
