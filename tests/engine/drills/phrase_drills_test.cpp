@@ -1,0 +1,219 @@
+#include "phrase_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace engine::testing {
+namespace {
+
+    using vok::ScriptOperator;
+    namespace steps = vok::steps;
+
+    constexpr const char* plain_colour = "W+/B";
+    constexpr const char* highlight_colour = "GR+/B";
+
+    struct Place {
+        int row;
+        int column;
+        bool operator==(const Place&) const = default;
+    };
+
+    std::ostream& operator<<(std::ostream& out, const Place& place)
+    {
+        return out << place.row << "," << place.column;
+    }
+
+    // What differs between the four drills, as a student sees it at screen class 1.
+    struct LayoutCase {
+        const char* name;
+        PhraseLayout layout;
+        const char* section;
+        // The place of line n (from 0) of a call's first run, for a line `length` long.
+        std::function<Place(int n, int length)> place;
+        bool window_of_one_line; // else the window closes after every third line of the call
+        bool status_line_kept;
+    };
+
+    Place paired(int n, int left, int right)
+    {
+        return { n % 40 / 2 + 2, n % 2 == 0 ? left : right };
+    }
+
+    const std::vector<LayoutCase>& layouts()
+    {
+        static const std::vector<LayoutCase> cases {
+            { "centre", PhraseLayout::CentreRows, "EJ5",
+                [](int n, int length) {
+                    return Place { n % 2 == 0 ? 12 : 11, (79 - length) / 2 + 1 };
+                },
+                false, false },
+            { "columns", PhraseLayout::Columns, "EJ6",
+                [](int n, int) {
+                    return Place { n % 38 % 19 + 2, n % 38 < 19 ? 1 : 40 };
+                },
+                false, true },
+            { "pairs", PhraseLayout::PairedRows, "EJ7", [](int n, int) { return paired(n, 5, 36); }, false,
+                true },
+            { "pairs_one_line_window", PhraseLayout::PairedRowsOneLine, "EJ8",
+                [](int n, int) { return paired(n, 1, 37); }, true, true },
+        };
+        return cases;
+    }
+
+    // The counters a student's presses come to, one press during each line pressed for: a press
+    // inside the hit window scores the line's shared words, one outside it the shared words of the
+    // run's last matching line (2 before the first).
+    struct Score {
+        int total { 0 };
+        int hits { 0 };
+        int false_alarms { 0 };
+    };
+
+    Score expected_score(const std::vector<LineWrite>& shown, Student student, bool window_of_one_line)
+    {
+        Score score;
+        bool window = false;
+        int weight = 2;
+        for (std::size_t index = 0; index < shown.size(); ++index) {
+            int const shared = shared_words(shown[index].text, drill_phrase);
+            if (shared > 0) {
+                window = true;
+                weight = shared;
+                score.total += shared;
+            }
+            if (student == Student::eager || (student == Student::attentive && shared > 0))
+                (window ? score.hits : score.false_alarms) += window ? shared : weight;
+            if (window_of_one_line || (index + 1) % 3 == 0)
+                window = false;
+        }
+        return score;
+    }
+
+    struct StudentCase {
+        const LayoutCase* layout;
+        Student student;
+        bool level_b;
+    };
+
+    std::string name_of(const ::testing::TestParamInfo<StudentCase>& info)
+    {
+        static const char* const students[] { "attentive", "eager", "idle" };
+        return std::string(info.param.layout->name) + "_" + students[static_cast<int>(info.param.student)]
+            + (info.param.level_b ? "_level_b" : "_level_a");
+    }
+
+    std::vector<StudentCase> student_cases()
+    {
+        std::vector<StudentCase> cases;
+        for (const LayoutCase& layout : layouts()) {
+            cases.push_back({ &layout, Student::attentive, false });
+            cases.push_back({ &layout, Student::attentive, true });
+            cases.push_back({ &layout, Student::eager, false });
+            cases.push_back({ &layout, Student::eager, true });
+            cases.push_back({ &layout, Student::idle, false });
+        }
+        return cases;
+    }
+
+    class PhraseStudent : public PhraseDrillTest, public ::testing::WithParamInterface<StudentCase> { };
+
+    // A full fixed run of 5 minutes, finished, the results closed: the lines, their places, colours
+    // and phases, the counters, the figures, the status line and the stored period.
+    TEST_P(PhraseStudent, ScoresTheFullRunByTheWordsSharedWithThePhrase)
+    {
+        const StudentCase& c = GetParam();
+        EngineState& state = engine.state;
+        state.lNivelB = c.level_b;
+        set_section(c.layout->section);
+        PhraseDrill drill(c.layout->layout);
+        ScriptOperator script = full_run();
+        script.whenever(student_step(c.student, drill_phrase,
+            c.level_b ? std::optional<std::string>(highlight_colour) : std::nullopt));
+        desktop.set_operator(std::move(script));
+        double const wpm = run_drill(engine, drill);
+
+        EXPECT_TRUE(state.FIN_OK);
+        EXPECT_EQ(state.CRT, "T");
+        EXPECT_EQ(state.cFraseM, drill_phrase);
+        EXPECT_EQ(state.UltTextoSel, " ");
+        EXPECT_EQ(state.UltPalabraSel, 0);
+
+        // About 0.82 s a line over 5 minutes; each line in its place, shown for the exposure (the
+        // first poll at which 0.36 s + 0.043 s reach 0.4 s), its own erasure at the same place,
+        // highlighted at level B when it holds words of the phrase.
+        std::vector<LineWrite> const writes = line_writes(desktop.transcript());
+        std::vector<LineWrite> const shown = lines();
+        ASSERT_GT(shown.size(), 360u);
+        ASSERT_LT(shown.size(), 370u);
+        int words = 0;
+        int matching = 0;
+        for (std::size_t index = 0, write = 0; index < shown.size(); ++index) {
+            while (writes[write].erase())
+                ++write;
+            const LineWrite& line = writes[write];
+            const LineWrite& erasure = writes[write + 1];
+            int const length = static_cast<int>(line.text.size());
+            SCOPED_TRACE("line " + std::to_string(index) + " \"" + line.text + "\"");
+            EXPECT_LE(length, 20);
+            EXPECT_EQ((Place { line.row, line.column }), c.layout->place(static_cast<int>(index), length));
+            ASSERT_TRUE(erasure.erase());
+            EXPECT_EQ((Place { erasure.row, erasure.column }), (Place { line.row, line.column }));
+            EXPECT_EQ(erasure.text.size(), line.text.size());
+            EXPECT_EQ(erasure.time - line.time, 36);
+            EXPECT_EQ(erasure.colour, plain_colour);
+            bool const match = shared_words(line.text, drill_phrase) > 0;
+            EXPECT_EQ(line.colour, c.level_b && match ? highlight_colour : plain_colour);
+            words += static_cast<int>(words_of(line.text).size());
+            matching += match ? 1 : 0;
+            write += 2;
+        }
+        EXPECT_GT(matching, 10);
+
+        Score const score = expected_score(shown, c.student, c.layout->window_of_one_line);
+        EXPECT_EQ(state.nCheca, score.total);
+        EXPECT_EQ(state.nAciertos, score.hits);
+        EXPECT_EQ(state.nDesaciertos, score.false_alarms);
+        if (c.student == Student::attentive) {
+            EXPECT_EQ(state.nAciertos, state.nCheca);
+            EXPECT_EQ(state.nDesaciertos, 0);
+        }
+        if (c.student == Student::eager) {
+            EXPECT_GT(state.nDesaciertos, 0) << "lines with no match outside the window";
+        }
+
+        // Words over the call's 300 or 301 seconds.
+        EXPECT_NEAR(wpm, words / 5.0, 1 + words / 1500.0);
+        double const ratio
+            = std::max(0, score.hits - score.false_alarms) / static_cast<double>(std::max(1, score.total));
+        EXPECT_EQ(
+            last_caption(marker(208)), marker(208) + std::to_string(static_cast<int>(wpm)) + marker(207));
+        EXPECT_EQ(last_caption(marker(320)), marker(320) + vok::STR(ratio * 100, 4) + "%");
+        EXPECT_EQ(last_caption(marker(210)), marker(210) + vok::STR(ratio * wpm, 4) + marker(207));
+        if (c.student == Student::attentive) {
+            EXPECT_EQ(last_caption(marker(320)), marker(320) + " 100%");
+        }
+        if (c.student == Student::idle) {
+            EXPECT_EQ(last_caption(marker(320)), marker(320) + "   0%");
+            EXPECT_EQ(last_caption(marker(210)), marker(210) + "   0" + marker(207));
+        }
+
+        // The status line: the phrase at level A only, the call's counters; left on the window by
+        // the drills that keep it.
+        std::string const counters = marker(340) + vok::STR(score.total, 4) + marker(292)
+            + vok::STR(score.hits, 4) + marker(293) + vok::STR(score.false_alarms, 4);
+        std::string const status
+            = (c.level_b ? std::string(" ") : marker(339) + " " + drill_phrase) + counters;
+        EXPECT_EQ(last_caption(c.level_b ? " " + marker(340) : marker(339)), status);
+        EXPECT_EQ(desktop.view().shows(status), c.layout->status_line_kept);
+
+        // The final period, stored; the buffer is the lesson runner's to update.
+        EXPECT_EQ(students().number("ULT_TIEMPO"), 9);
+        EXPECT_EQ(state.W2_ULT_TIY, 9);
+        EXPECT_EQ(engine.tables.selected(), areas::sections);
+    }
+
+    INSTANTIATE_TEST_SUITE_P(Layouts, PhraseStudent, ::testing::ValuesIn(student_cases()), name_of);
+
+}
+}
