@@ -92,8 +92,9 @@ void PhraseDrill::set_up(DrillCall& call)
     state.UltTextoSel = " ";
     state.UltPalabraSel = 0;
     state.CARACTERES = state.W2_ULT_BLY;
-    // A damaged width still lays the text out, a character a line at the least.
-    m_width = std::max(1, block_width(state.CARACTERES));
+    // A damaged width still lays the text out: a character a line at the least, and at the
+    // most what a text row holds with the blank that follows a line.
+    m_width = std::clamp(block_width(state.CARACTERES), 1, row_text_length - 1);
     m_cMemoD = RDATAESP(call.engine, " ", marked_text_path(state), m_width, false, false);
     state.COLOR1 = student_colour(state);
     state.COLOR2 = student_highlight(state);

@@ -71,7 +71,7 @@ private:
 
     PhraseVariant m_variant;
     std::string m_cMemoD;
-    int m_width { 1 }; // wrap and cut width: the block width, at least 1
+    int m_width { 1 }; // wrap and cut width: the block width, 1 to 99
     int m_COCOL { 79 }; // centring width
     int m_MODUS { 0 }; // lines of the call on the centre rows: chooses the row
     bool m_bCc { false }; // a matching line waits for the highlight colour

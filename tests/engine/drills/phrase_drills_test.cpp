@@ -213,6 +213,208 @@ namespace {
         EXPECT_EQ(engine.tables.selected(), areas::sections);
     }
 
+    // Sets the start panel's spinner to `minutes`.
+    vok::Step spin_to(int minutes)
+    {
+        return [minutes](const vok::ScreenView& view) -> std::optional<vok::Action> {
+            for (const vok::ControlState* control : view.controls.controls()) {
+                if (control->kind != vok::ControlKind::Spinner || !view.controls.is_shown(control->id))
+                    continue;
+                vok::Action action;
+                action.kind = vok::Action::Kind::Spin;
+                action.target = control->id;
+                action.value = minutes;
+                return action;
+            }
+            return {};
+        };
+    }
+
+    TEST(PhraseFirstRun, FixedWhileTheLessonsPhrasePartHasNoRecord)
+    {
+        struct Case {
+            PhraseLayout layout;
+            const char* lesson;
+            std::array<int, 6> counters; // EJ[l][2] of lessons 1 to 5
+            bool fixed;
+        };
+        for (const Case& c : std::vector<Case> {
+                 { PhraseLayout::CentreRows, "Leccion 1", { 0, 0, 1, 1, 1, 1 }, true },
+                 { PhraseLayout::CentreRows, "Leccion 1", { 0, 1, 0, 0, 0, 0 }, false },
+                 { PhraseLayout::CentreRows, "Otra", { 0, 0, 1, 1, 1, 1 }, true }, // by the counter alone
+                 { PhraseLayout::Columns, "Leccion 2", { 0, 1, 0, 1, 1, 1 }, true },
+                 { PhraseLayout::Columns, "Leccion 2", { 0, 1, 1, 0, 1, 1 }, false },
+                 { PhraseLayout::Columns, "Leccion 3", { 0, 1, 1, 0, 1, 1 }, true },
+                 { PhraseLayout::Columns, "Leccion 23", { 0, 1, 1, 0, 1, 1 }, true }, // either lesson
+                 { PhraseLayout::Columns, "Otra", { 0, 0, 0, 0, 0, 0 }, false }, // neither digit
+                 { PhraseLayout::PairedRows, "Leccion 4", { 0, 1, 1, 1, 0, 1 }, true },
+                 { PhraseLayout::PairedRows, "Leccion 4", { 0, 0, 0, 0, 1, 0 }, false },
+                 { PhraseLayout::PairedRowsOneLine, "Leccion 5", { 0, 1, 1, 1, 1, 0 }, true },
+                 { PhraseLayout::PairedRowsOneLine, "Leccion 5", { 0, 0, 0, 0, 0, 1 }, false },
+             }) {
+            vok::HeadlessDesktop desktop;
+            vok::MemoryFileSystem files;
+            Engine engine(desktop, files);
+            engine.state.W1_LECCIOY = c.lesson;
+            for (int lesson = 1; lesson <= 5; ++lesson)
+                engine.state.EJ[lesson][2] = c.counters[lesson];
+            PhraseDrill drill(c.layout);
+            DrillCall call(engine, drill);
+            EXPECT_EQ(call.fixed_run_length(), c.fixed) << static_cast<int>(c.layout) << " " << c.lesson;
+            call.ACU_EJ = 250; // once the call has run TIEMPO_EJ seconds the length is free
+            EXPECT_FALSE(call.fixed_run_length());
+        }
+    }
+
+    TEST_F(PhraseDrillTest, StoppedEarlyTheCallStoresItsPeriodAndReturnsNothing)
+    {
+        set_section("EJ5");
+        PhraseDrill drill(PhraseLayout::CentreRows);
+        ScriptOperator script;
+        // Faster once (the + key on the focused Stop), Stop after ten seconds, then Finish.
+        script.then(click(faces::start))
+            .then(wait(2))
+            .then(steps::press('+'))
+            .then(wait(8))
+            .then(click(faces::stop));
+        script.then(steps::wait_for_face(faces::finish)).then(click(faces::finish));
+        script.whenever(student_step(Student::eager, drill_phrase, std::nullopt));
+        desktop.set_operator(std::move(script));
+        EXPECT_EQ(run_drill(engine, drill), 0);
+
+        EngineState& state = engine.state;
+        EXPECT_FALSE(state.FIN_OK);
+        EXPECT_EQ(state.CRT, "T");
+        EXPECT_GT(state.nDesaciertos + state.nAciertos, 0);
+        EXPECT_FALSE(last_caption(marker(208))) << "no results screen";
+        EXPECT_EQ(students().number("ULT_TIEMPO"), 8);
+        EXPECT_NEAR(state.TIEMPO, 0.8, 1e-9);
+        // The line under way when Stop came was finished: the last erasure ends it.
+        std::vector<LineWrite> const writes = line_writes(desktop.transcript());
+        ASSERT_FALSE(writes.empty());
+        EXPECT_TRUE(writes.back().erase());
+    }
+
+    TEST_F(PhraseDrillTest, ARefusedLockAtTheExitLosesOnlyThePeriod)
+    {
+        set_section("EJ7");
+        open_tables(true);
+        std::unique_ptr<vok::dbf::Table> other;
+        ASSERT_TRUE(vok::dbf::Table::open(path_of("ALUMNOS"), vok::dbf::OpenMode::Shared, &other).is_ok());
+        other->go_top();
+        ASSERT_TRUE(other->lock_record().is_ok());
+        PhraseDrill drill(PhraseLayout::PairedRows);
+        ScriptOperator script = full_run();
+        script.whenever(student_step(Student::attentive, drill_phrase, std::nullopt));
+        script.whenever([](const vok::ScreenView& view) -> std::optional<vok::Action> {
+            if (view.message_box)
+                return vok::Action::answer();
+            return {};
+        });
+        desktop.set_operator(std::move(script));
+        double const wpm = run_drill(engine, drill);
+
+        EXPECT_TRUE(engine.state.FIN_OK);
+        EXPECT_GT(wpm, 100);
+        EXPECT_EQ(desktop.boxes(), std::vector<std::string> { marker(395) });
+        EXPECT_EQ(other->number("ULT_TIEMPO"), 10);
+        EXPECT_EQ(engine.tables.selected(), areas::sections);
+    }
+
+    TEST_F(PhraseDrillTest, ARepeatedRunGoesOnWithTheCountersOfTheCall)
+    {
+        set_section("EJ8");
+        engine.state.EJ[5][2] = 1; // the run length is free
+        PhraseDrill drill(PhraseLayout::PairedRowsOneLine);
+        ScriptOperator script;
+        script.whenever(student_step(Student::attentive, drill_phrase, std::nullopt));
+        script.then(spin_to(1))
+            .then(click(faces::start))
+            .then(steps::wait_for_face(faces::finish))
+            .then(click(faces::repeat));
+        script.then(spin_to(1))
+            .then(click(faces::start))
+            .then(steps::wait_for_face(faces::finish))
+            .then(click(faces::finish));
+        script.then(click(faces::go_on));
+        desktop.set_operator(std::move(script));
+        double const wpm = run_drill(engine, drill);
+
+        EngineState& state = engine.state;
+        EXPECT_TRUE(state.FIN_OK);
+        EXPECT_GT(wpm, 100);
+        // Both runs' lines count; the second run too begins at the left of row 2.
+        std::vector<std::int64_t> starts;
+        for (const vok::TranscriptEntry& entry : desktop.transcript().entries())
+            if (entry.text.rfind("create ", 0) == 0
+                && entry.text.find(" face " + std::to_string(faces::stop)) != std::string::npos)
+                starts.push_back(entry.time);
+        ASSERT_EQ(starts.size(), 2u);
+        std::vector<LineWrite> const shown = lines();
+        std::vector<LineWrite> const second = lines(starts[1]);
+        ASSERT_FALSE(second.empty());
+        EXPECT_LT(second.size(), shown.size());
+        EXPECT_EQ((Place { second.front().row, second.front().column }), (Place { 2, 1 }));
+        int total = 0;
+        for (const LineWrite& line : shown)
+            total += shared_words(line.text, drill_phrase);
+        EXPECT_EQ(state.nCheca, total);
+        EXPECT_EQ(state.nAciertos, total);
+        EXPECT_EQ(state.nDesaciertos, 0);
+    }
+
+    // A block width of 0 or one wider than the window: lines of one character, or as long as a
+    // text row holds, each erased exactly where it was written; nothing hangs.
+    TEST_F(PhraseDrillTest, BlockWidthsOutsideTheWindowStillRun)
+    {
+        struct Case {
+            PhraseLayout layout;
+            const char* section;
+            double width;
+            std::size_t longest;
+        };
+        for (const Case& c : std::vector<Case> {
+                 { PhraseLayout::CentreRows, "EJ5", 0, 1 },
+                 { PhraseLayout::CentreRows, "EJ5", 150, 99 },
+                 { PhraseLayout::Columns, "EJ6", -3, 1 },
+                 { PhraseLayout::Columns, "EJ6", 150, 99 },
+             }) {
+            SCOPED_TRACE(c.width);
+            std::size_t const from = desktop.transcript().entries().size();
+            engine.state.W2_ULT_BLY = c.width;
+            engine.state.EJ = {};
+            engine.state.EJ[1][2] = engine.state.EJ[2][2] = 1;
+            engine.state.W1_LECCIOY = "Leccion 2";
+            set_section(c.section);
+            PhraseDrill drill(c.layout);
+            ScriptOperator script;
+            script.then(spin_to(1)).then(click(faces::start)).then(steps::wait_for_face(faces::finish));
+            script.then(click(faces::finish)).then(click(faces::go_on));
+            desktop.set_operator(std::move(script));
+            EXPECT_GT(run_drill(engine, drill), 0);
+
+            std::vector<LineWrite> writes;
+            const auto& entries = desktop.transcript().entries();
+            for (std::size_t index = from; index < entries.size(); ++index)
+                if (std::optional<LineWrite> write = line_write(entries[index]))
+                    writes.push_back(*write);
+            ASSERT_GT(writes.size(), 100u);
+            std::size_t longest = 0;
+            for (std::size_t index = 0; index + 1 < writes.size(); index += 2) {
+                ASSERT_FALSE(writes[index].erase());
+                ASSERT_TRUE(writes[index + 1].erase());
+                EXPECT_EQ(writes[index + 1].row, writes[index].row);
+                EXPECT_EQ(writes[index + 1].column, writes[index].column);
+                EXPECT_EQ(writes[index + 1].text.size(), writes[index].text.size());
+                longest = std::max(longest, writes[index].text.size());
+            }
+            EXPECT_LE(longest, c.longest);
+            if (c.width > 79) {
+                EXPECT_GT(longest, 79u) << "wider than the window";
+            }
+        }
+    }
+
     INSTANTIATE_TEST_SUITE_P(Layouts, PhraseStudent, ::testing::ValuesIn(student_cases()), name_of);
 
 }

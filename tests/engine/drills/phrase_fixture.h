@@ -26,7 +26,7 @@ struct LineWrite {
 
 inline std::optional<LineWrite> line_write(const vok::TranscriptEntry& entry)
 {
-    static const std::regex pattern(R"re(^write (\d+),(\d+) (\S*) "(.*)"$)re");
+    static const std::regex pattern(R"re(^write (-?\d+),(-?\d+) (\S*) "(.*)"$)re");
     std::smatch match;
     if (!std::regex_match(entry.text, match, pattern))
         return std::nullopt;
