@@ -415,6 +415,118 @@ namespace {
         }
     }
 
+    // Esc ends a run after the line under way ("EJ5") or at the end of its page, Stop or not.
+    TEST_F(PhraseDrillTest, EscEndsTheRunAfterTheLineOrThePageUnderWay)
+    {
+        struct Case {
+            PhraseLayout layout;
+            const char* section;
+            std::size_t lines; // shown in the run, Esc typed during the 7th
+        };
+        for (const Case& c : std::vector<Case> {
+                 { PhraseLayout::CentreRows, "EJ5", 7 },
+                 { PhraseLayout::Columns, "EJ6", 38 },
+                 { PhraseLayout::PairedRows, "EJ7", 40 },
+                 { PhraseLayout::PairedRowsOneLine, "EJ8", 40 },
+             }) {
+            SCOPED_TRACE(c.section);
+            std::int64_t const from = desktop.virtual_clock().now();
+            set_section(c.section);
+            PhraseDrill drill(c.layout);
+            ScriptOperator script;
+            script.then(click(faces::start)).then(wait(0.82 * 6 + 0.1)).then(steps::press(vok::key::escape));
+            script.then(steps::wait_for_face(faces::finish)).then(click(faces::finish));
+            desktop.set_operator(std::move(script));
+            EXPECT_EQ(run_drill(engine, drill), 0);
+            EXPECT_FALSE(engine.state.FIN_OK);
+            EXPECT_EQ(lines(from).size(), c.lines);
+        }
+    }
+
+    // Stopped during a matching left line, "EJ8" keeps its window open into the next run, whose
+    // first line an Enter then scores as a hit worth that line's shared words (none for a line
+    // without a match), never as a false alarm.
+    TEST_F(PhraseDrillTest, AOneLineWindowLeftOpenByStopCarriesIntoTheNextRun)
+    {
+        set_section("EJ8");
+        PhraseDrill drill(PhraseLayout::PairedRowsOneLine);
+        auto seen = std::make_shared<std::size_t>(0);
+        auto stopped = std::make_shared<bool>(false);
+        ScriptOperator script;
+        // First run: Stop as soon as a left line with the phrase's words shows.
+        script.then(click(faces::start))
+            .then([this, seen, stopped](const vok::ScreenView& view) -> std::optional<vok::Action> {
+                const auto& entries = view.transcript.entries();
+                for (; *seen < entries.size(); ++*seen) {
+                    std::optional<LineWrite> const write = line_write(entries[*seen]);
+                    if (write && !write->erase() && write->column == 1
+                        && shared_words(write->text, drill_phrase) > 0) {
+                        *stopped = true;
+                        const vok::ControlState* stop = view.controls.visible_with_face(faces::stop);
+                        return vok::Action::click(stop->id);
+                    }
+                }
+                return std::nullopt;
+            });
+        script.then(steps::wait_for_face(faces::repeat)).then(click(faces::repeat));
+        // Second run: Enter during its first line, then Stop.
+        script.then(click(faces::start)).then(wait(0.05)).then(steps::press(vok::key::enter));
+        script.then(click(faces::stop)).then(steps::wait_for_face(faces::finish)).then(click(faces::finish));
+        desktop.set_operator(std::move(script));
+        run_drill(engine, drill);
+        ASSERT_TRUE(*stopped);
+
+        std::vector<std::int64_t> starts;
+        for (const vok::TranscriptEntry& entry : desktop.transcript().entries())
+            if (entry.text.rfind("create ", 0) == 0
+                && entry.text.find(" face " + std::to_string(faces::stop)) != std::string::npos)
+                starts.push_back(entry.time);
+        ASSERT_EQ(starts.size(), 2u);
+        std::vector<LineWrite> const second = lines(starts[1]);
+        ASSERT_FALSE(second.empty());
+        EXPECT_EQ((Place { second.front().row, second.front().column }), (Place { 2, 1 }));
+        EXPECT_EQ(engine.state.nAciertos, shared_words(second.front().text, drill_phrase))
+            << second.front().text;
+        EXPECT_EQ(engine.state.nDesaciertos, 0);
+    }
+
+    // Screen class 2: the lines centre in 74 columns, the results screen moves with the layout
+    // offset, and a column holds 21 places.
+    TEST_F(PhraseDrillTest, AtScreenClass2TheLayoutFollowsTheWindow)
+    {
+        EngineState& state = engine.state;
+        state.TAMAN = 2;
+        state.Q = 80;
+        state.QQ = 83;
+        set_section("EJ5");
+        PhraseDrill centre(PhraseLayout::CentreRows);
+        ScriptOperator script = full_run();
+        script.whenever(student_step(Student::attentive, drill_phrase, std::nullopt));
+        desktop.set_operator(std::move(script));
+        run_drill(engine, centre);
+        for (const LineWrite& line : lines())
+            ASSERT_EQ(line.column, (74 - static_cast<int>(line.text.size())) / 2 + 1) << line.text;
+        for (const char* control : { "picture at 252,128 293x355 face 194", "label at 294,262 209x14 \"[208]",
+                 "label at 294,247 209x14 \"[320] 100%\"", "label at 294,232 209x14 \"[210]",
+                 "at 267,148 260x72" })
+            EXPECT_TRUE(desktop.transcript().contains(control)) << control;
+
+        std::int64_t const from = desktop.virtual_clock().now();
+        state.W1_LECCIOY = "Leccion 2";
+        set_section("EJ6");
+        PhraseDrill columns(PhraseLayout::Columns);
+        desktop.set_operator(full_run());
+        run_drill(engine, columns);
+        std::vector<LineWrite> const shown = lines(from);
+        ASSERT_GT(shown.size(), 43u);
+        for (std::size_t index = 0; index < shown.size(); ++index) {
+            int const place = static_cast<int>(index % 42);
+            ASSERT_EQ((Place { shown[index].row, shown[index].column }),
+                (Place { place % 21 + 2, place < 21 ? 1 : 40 }))
+                << index;
+        }
+    }
+
     INSTANTIATE_TEST_SUITE_P(Layouts, PhraseStudent, ::testing::ValuesIn(student_cases()), name_of);
 
 }

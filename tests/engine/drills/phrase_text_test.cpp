@@ -13,8 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <memory>
 #include <iterator>
+#include <memory>
 #include <sstream>
 
 namespace {
@@ -29,20 +29,23 @@ TEST(PhraseOverlap, CountsTheLinesOfTheDrillTextsAsShown)
         int overlap;
     };
     for (const Case& c : std::vector<Case> {
-             { "trasera jirafa curiosa saltarina. Gracias", "jirafa curiosa saltarina", 3 }, // the full stop goes
-             { "de Francia tortuga verde gigante, una", "tortuga verde gigante", 3 },       // and the comma
-             { "«sacudehuesos» pirata tuerto", "pirata tuerto furioso", 2 },               // a line cut mid-phrase
-             { "¿Pirata tuerto? ¡FURIOSO!", "pirata tuerto furioso", 3 },                  // ¿ ¡ ? ! and capitals
-             { "Él comió más dinosaurio", "él comio mas dinosaurio hambriento", 2 },     // accents are letters
-             { "ÁGUILA Águila águila", "águila real", 3 },                               // accented capitals
+             { "trasera jirafa curiosa saltarina. Gracias", "jirafa curiosa saltarina",
+                 3 }, // the full stop goes
+             { "de Francia tortuga verde gigante, una", "tortuga verde gigante", 3 }, // and the comma
+             { "«sacudehuesos» pirata tuerto", "pirata tuerto furioso", 2 }, // a line cut mid-phrase
+             { "¿Pirata tuerto? ¡FURIOSO!", "pirata tuerto furioso", 3 }, // ¿ ¡ ? ! and capitals
+             { "Él comió más dinosaurio", "él comio mas dinosaurio hambriento", 2 }, // accents are letters
+             { "ÁGUILA Águila águila", "águila real", 3 }, // accented capitals
              { "se conoce elefante rosado sonriente, y", "Elefante rosado sonriente", 3 },
              { "place among purple umbrella dancing trees", "purple umbrella dancing", 3 },
              { "a man sleepy koala", "sleepy koala bear", 2 },
-             { "cinco diez once", "uno dos tres cuatro cinco seis siete ocho nueve diez once", 2 }, // ten words
+             { "cinco diez once", "uno dos tres cuatro cinco seis siete ocho nueve diez once",
+                 2 }, // ten words
              { "", "jirafa curiosa saltarina", 0 },
              { "jirafa curiosa saltarina", "", 0 },
          })
-        EXPECT_EQ(engine::DES(vok::utf8_to_oem(c.line), vok::utf8_to_oem(c.phrase)), c.overlap) << c.line << " / " << c.phrase;
+        EXPECT_EQ(engine::DES(vok::utf8_to_oem(c.line), vok::utf8_to_oem(c.phrase)), c.overlap)
+            << c.line << " / " << c.phrase;
 }
 
 class ShippedPhrases : public ::testing::Test {
@@ -97,7 +100,8 @@ TEST_F(ShippedPhrases, EveryPhraseIsCountedWholeAtEveryMark)
             std::string const rows = engine::RDATAESP(engine, " ", paths[0], 20, false, false);
             ASSERT_EQ(engine.state.cFraseM, phrase);
             std::istringstream words(phrase);
-            int const phrase_words = static_cast<int>(std::distance(std::istream_iterator<std::string>(words), {}));
+            int const phrase_words
+                = static_cast<int>(std::distance(std::istream_iterator<std::string>(words), {}));
             int counted = 0;
             for (int row = 1; row <= engine::row_count(rows); ++row)
                 counted += engine::DES(engine::text_row(rows, row), phrase);
