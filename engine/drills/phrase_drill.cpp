@@ -19,6 +19,12 @@ namespace {
 
     constexpr int levels_panel_face = 94;
 
+    double run_phrase_drill(Engine& engine, PhraseLayout layout)
+    {
+        PhraseDrill drill(layout);
+        return run_drill(engine, drill);
+    }
+
 }
 
 PhraseVariant phrase_variant(PhraseLayout layout)
@@ -285,26 +291,19 @@ void PhraseDrill::leave(DrillCall& call)
 
 double EJERCI5(Engine& engine)
 {
-    PhraseDrill drill(PhraseLayout::CentreRows);
-    return run_drill(engine, drill);
+    return run_phrase_drill(engine, PhraseLayout::CentreRows);
 }
-
 double EJERCI6(Engine& engine)
 {
-    PhraseDrill drill(PhraseLayout::Columns);
-    return run_drill(engine, drill);
+    return run_phrase_drill(engine, PhraseLayout::Columns);
 }
-
 double EJERCI7(Engine& engine)
 {
-    PhraseDrill drill(PhraseLayout::PairedRows);
-    return run_drill(engine, drill);
+    return run_phrase_drill(engine, PhraseLayout::PairedRows);
 }
-
 double EJERCI8(Engine& engine)
 {
-    PhraseDrill drill(PhraseLayout::PairedRowsOneLine);
-    return run_drill(engine, drill);
+    return run_phrase_drill(engine, PhraseLayout::PairedRowsOneLine);
 }
 
 }

@@ -344,11 +344,7 @@ namespace {
         EXPECT_TRUE(state.FIN_OK);
         EXPECT_GT(wpm, 100);
         // Both runs' lines count; the second run too begins at the left of row 2.
-        std::vector<std::int64_t> starts;
-        for (const vok::TranscriptEntry& entry : desktop.transcript().entries())
-            if (entry.text.rfind("create ", 0) == 0
-                && entry.text.find(" face " + std::to_string(faces::stop)) != std::string::npos)
-                starts.push_back(entry.time);
+        std::vector<std::int64_t> const starts = run_starts();
         ASSERT_EQ(starts.size(), 2u);
         std::vector<LineWrite> const shown = lines();
         std::vector<LineWrite> const second = lines(starts[1]);
@@ -476,11 +472,7 @@ namespace {
         run_drill(engine, drill);
         ASSERT_TRUE(*stopped);
 
-        std::vector<std::int64_t> starts;
-        for (const vok::TranscriptEntry& entry : desktop.transcript().entries())
-            if (entry.text.rfind("create ", 0) == 0
-                && entry.text.find(" face " + std::to_string(faces::stop)) != std::string::npos)
-                starts.push_back(entry.time);
+        std::vector<std::int64_t> const starts = run_starts();
         ASSERT_EQ(starts.size(), 2u);
         std::vector<LineWrite> const second = lines(starts[1]);
         ASSERT_FALSE(second.empty());

@@ -148,6 +148,17 @@ protected:
         return shown;
     }
 
+    // When the runs of the call began: the times their Stop buttons came up.
+    std::vector<std::int64_t> run_starts() const
+    {
+        std::vector<std::int64_t> starts;
+        std::string const stop = " face " + std::to_string(faces::stop);
+        for (const vok::TranscriptEntry& entry : desktop.transcript().entries())
+            if (entry.text.rfind("create ", 0) == 0 && entry.text.find(stop) != std::string::npos)
+                starts.push_back(entry.time);
+        return starts;
+    }
+
     // The caption last given to a control, when it created or changed, that begins with
     // `opening`.
     std::optional<std::string> last_caption(std::string_view opening) const
