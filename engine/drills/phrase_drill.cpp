@@ -12,18 +12,18 @@ namespace engine {
 
 namespace {
 
-    // Rows of the centre layout: the first line of a call goes to the lower one.
-    constexpr int centre_row = 11;
-    // The hit window closes after every third line of the call (except in "EJ8").
-    constexpr int window_lines = 3;
+// Rows of the centre layout: the first line of a call goes to the lower one.
+constexpr int centre_row = 11;
+// The hit window closes after every third line of the call (except in "EJ8").
+constexpr int window_lines = 3;
 
-    constexpr int levels_panel_face = 94;
+constexpr int levels_panel_face = 94;
 
-    double run_phrase_drill(Engine& engine, PhraseLayout layout)
-    {
-        PhraseDrill drill(layout);
-        return run_drill(engine, drill);
-    }
+double run_phrase_drill(Engine& engine, PhraseLayout layout)
+{
+    PhraseDrill drill(layout);
+    return run_drill(engine, drill);
+}
 
 }
 
