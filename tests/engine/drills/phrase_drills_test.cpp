@@ -481,6 +481,49 @@ TEST_F(PhraseDrillTest, AOneLineWindowLeftOpenByStopCarriesIntoTheNextRun)
 
 // Screen class 2: the lines centre in 74 columns, the results screen moves with the layout
 // offset, and a column holds 21 places.
+// Every press counts: two for each matching line make the percentage 200 and the effective
+// speed twice the speed.
+TEST_F(PhraseDrillTest, PressingTwiceForEveryMatchScoresAbove100)
+{
+    set_section("EJ6");
+    engine.state.W1_LECCIOY = "Leccion 2";
+    PhraseDrill drill(PhraseLayout::Columns);
+    ScriptOperator script = full_run();
+    script.whenever(student_step(Student::attentive, drill_phrase, std::nullopt, 2));
+    desktop.set_operator(std::move(script));
+    double const wpm = run_drill(engine, drill);
+
+    EngineState& state = engine.state;
+    EXPECT_GT(state.nCheca, 0);
+    EXPECT_EQ(state.nAciertos, 2 * state.nCheca);
+    EXPECT_EQ(state.nDesaciertos, 0);
+    EXPECT_EQ(last_caption(marker(320)), marker(320) + " 200%");
+    EXPECT_EQ(last_caption(marker(210)), marker(210) + vok::STR(2 * wpm, 4) + marker(207));
+}
+
+// Without an exposure a line is erased as soon as the status line has its counts, and the
+// whole period is blank.
+TEST_F(PhraseDrillTest, WithoutAnExposureTheWholePeriodIsBlank)
+{
+    set_section("EJ5");
+    engine.state.W1_EXPOSIY = 0;
+    engine.state.EJ[1][2] = 1;
+    PhraseDrill drill(PhraseLayout::CentreRows);
+    ScriptOperator script;
+    script.then(spin_to(1)).then(click(faces::start)).then(steps::wait_for_face(faces::finish));
+    script.then(click(faces::finish)).then(click(faces::go_on));
+    desktop.set_operator(std::move(script));
+    run_drill(engine, drill);
+
+    std::vector<LineWrite> const writes = line_writes(desktop.transcript());
+    ASSERT_GT(writes.size(), 100u);
+    for (std::size_t index = 0; index + 2 < writes.size(); index += 2) {
+        EXPECT_EQ(writes[index + 1].time, writes[index].time) << index;
+        // The first poll at which the period's 0.9 s less 0.043 s has passed.
+        EXPECT_EQ(writes[index + 2].time - writes[index].time, 86) << index;
+    }
+}
+
 TEST_F(PhraseDrillTest, AtScreenClass2TheLayoutFollowsTheWindow)
 {
     EngineState& state = engine.state;

@@ -70,10 +70,11 @@ enum class Student {
     idle, // never
 };
 
-// Follows the lines written since the student started watching and presses Enter once for a
-// line the student picks: by its words (level A, where the phrase is on the status line) or by
+// Follows the lines written since the student started watching and presses Enter `presses`
+// times for a line the student picks: by its words (level A, where the phrase is on the status line) or by
 // its highlight colour (level B).
-inline vok::Step student_step(Student student, std::string phrase, std::optional<std::string> highlight)
+inline vok::Step student_step(
+    Student student, std::string phrase, std::optional<std::string> highlight, int presses = 1)
 {
     struct Watch {
         std::size_t seen { 0 };
@@ -93,7 +94,7 @@ inline vok::Step student_step(Student student, std::string phrase, std::optional
             bool const matches
                 = highlight ? write->colour == *highlight : shared_words(write->text, phrase) > 0;
             if (student == Student::eager || (student == Student::attentive && matches))
-                ++watch->due;
+                watch->due += presses;
         }
         if (watch->due == 0)
             return {};
