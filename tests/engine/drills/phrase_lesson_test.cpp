@@ -176,15 +176,17 @@ TEST_P(PhraseLessonRun, ActionCodeRunsThePhraseDrillAndLogsIt)
     EXPECT_EQ(students->number("ULT_TIEMPO"), 9);
 }
 
-TEST_P(PhraseLessonRun, AMissingPhraseFileStopsTheLessonBeforeTheDrill)
+// The even lessons lose their phrase file, the odd ones find their drill text blank.
+TEST_P(PhraseLessonRun, AMissingDrillFileStopsTheLessonBeforeTheDrill)
 {
     const LessonCase& c = GetParam();
-    fs::path const phrases = folders.install / "len" / "frases1.tx";
-    ASSERT_TRUE(fs::exists(phrases));
+    std::string const name = c.lesson % 2 == 0 ? "frases1.tx" : "tote1.tx";
+    fs::path const file = folders.install / "len" / name;
+    ASSERT_TRUE(fs::exists(file));
     if (c.lesson % 2 == 0)
-        fs::remove(phrases);
+        fs::remove(file);
     else
-        std::ofstream(phrases, std::ios::binary | std::ios::trunc) << "  \r\n\r\n";
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << "  \r\n\r\n";
     Hooks hooks = hooks_watching(std::make_shared<const EngineState*>(nullptr));
 
     vok::HeadlessDesktop desktop(test_support::lesson_run_options());
@@ -195,7 +197,7 @@ TEST_P(PhraseLessonRun, AMissingPhraseFileStopsTheLessonBeforeTheDrill)
 
     // Named in the message; the drill never showed its start panel; nothing more logged.
     ASSERT_EQ(desktop.boxes().size(), 1u) << desktop.transcript().text().substr(0, 4000);
-    EXPECT_NE(desktop.boxes().front().find("frases1.tx"), std::string::npos) << desktop.boxes().front();
+    EXPECT_NE(desktop.boxes().front().find(name), std::string::npos) << desktop.boxes().front();
     EXPECT_FALSE(desktop.transcript().contains("face " + std::to_string(faces::start)));
     EXPECT_EQ(logged(), (std::vector<std::pair<std::string, double>> { { c.span_section, 100 } }));
 }
