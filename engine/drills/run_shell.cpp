@@ -82,6 +82,8 @@ void DrillCall::set_status(std::string_view caption) { desktop.set_caption(m_sta
 
 bool DrillCall::fixed_run_length() { return ACU_EJ < state.TIEMPO_EJ && m_drill.first_run_due(*this); }
 
+double DrillCall::words_per_minute() const { return vok::INT(PALABRAS * 60 / std::max(1.0, ACU_EJ)); }
+
 int DrillCall::face(int k) const { return vok::language_face(state.nLenguaAct, k); }
 
 int DrillCall::code_of(const vok::Event& event) const
@@ -118,7 +120,7 @@ double DrillCall::run()
     m_drill.leave(*this);
     if (!state.FIN_OK)
         return 0;
-    return vok::INT(PALABRAS * 60 / std::max(1.0, ACU_EJ));
+    return words_per_minute();
 }
 
 void DrillCall::start_panel()

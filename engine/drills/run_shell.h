@@ -113,6 +113,8 @@ public:
 
     // The run length is fixed at 5 on this start panel.
     bool fixed_run_length();
+    // The words per minute of the call so far: INT(PALABRAS x 60 / MAX(1, ACU_EJ)).
+    double words_per_minute() const;
 
     // Picture face k in the current language.
     int face(int k) const;

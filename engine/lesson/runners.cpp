@@ -1,5 +1,6 @@
 #include "engine/lesson/lesson.h"
 
+#include "engine/drills/phrase_drill.h"
 #include "engine/drills/row_block.h"
 #include "engine/drills/two_column.h"
 #include "engine/reading/comprehension.h"
@@ -44,6 +45,10 @@ SectionRunners section_runners()
     runners.PRACTICA = [](LessonRun& run) { return PRACTICA(run.engine, run.DEFI_ROWS, run.secci); };
     runners.PRACTICA2 = [](LessonRun& run) { return PRACTICA2(run.engine, run.DEFI_ROWS, run.secci); };
     runners.PRACTICA3 = [](LessonRun& run) { return PRACTICA3(run.engine, run.secci); };
+    runners.EJERCI5 = [](LessonRun& run) { return EJERCI5(run.engine); };
+    runners.EJERCI6 = [](LessonRun& run) { return EJERCI6(run.engine); };
+    runners.EJERCI7 = [](LessonRun& run) { return EJERCI7(run.engine); };
+    runners.EJERCI8 = [](LessonRun& run) { return EJERCI8(run.engine); };
     return runners;
 }
 

@@ -1,5 +1,6 @@
 #include "engine/lesson/steps.h"
 
+#include "engine/drills/phrase_drill.h"
 #include "engine/progress/study_log.h"
 #include "engine/shell/shell.h"
 #include "engine/text/advice.h"
@@ -88,27 +89,42 @@ bool holds_no_text(std::string_view contents)
     });
 }
 
-void show_missing_text(LessonRun& run, std::string_view path, std::string_view reason = {})
+void show_missing_text(
+    LessonRun& run, std::string_view path, std::string_view reason = {}, int text = step_texts::missing_text)
 {
-    std::string message = run.state.aTa[step_texts::missing_text] + "\r\n" + std::string(path);
+    std::string message = run.state.aTa[text] + "\r\n" + std::string(path);
     if (!reason.empty())
         message += "\r\n" + std::string(reason);
     run.engine.desktop.message_box(message);
 }
 
 // A text that can be read and holds something to read; otherwise its message is shown.
-bool text_is_there(LessonRun& run, std::string_view path)
+bool text_is_there(LessonRun& run, std::string_view path, int missing_text = step_texts::missing_text)
 {
     std::string contents;
     vok::Status const status = run.engine.files.read_file(path, &contents);
     if (!status.is_ok()) {
-        show_missing_text(run, path, status.is_not_found() ? std::string_view {} : std::string_view(status.detail()));
+        show_missing_text(
+            run, path, status.is_not_found() ? std::string_view {} : std::string_view(status.detail()), missing_text);
         return false;
     }
     if (holds_no_text(contents)) {
-        show_missing_text(run, path);
+        show_missing_text(run, path, {}, missing_text);
         return false;
     }
+    return true;
+}
+
+// The files a drill reads are there and hold text (the phrase-spotting drills' text and
+// phrases); otherwise the first that is not is named.
+bool drill_files_are_there(LessonRun& run, const Section& section)
+{
+    static constexpr std::array<std::string_view, 4> phrase_drills { "EJ5", "EJ6", "EJ7", "EJ8" };
+    if (std::find(phrase_drills.begin(), phrase_drills.end(), section.code) == phrase_drills.end())
+        return true;
+    for (const std::string& path : phrase_drill_files(run.state))
+        if (!text_is_there(run, path, step_texts::missing_drill_file))
+            return false;
     return true;
 }
 
@@ -216,6 +232,8 @@ StepOutcome drill_section_step(LessonRun& run, const Section& section)
     if (state.ZXC == "N")
         return drill_still_required(state, section) ? StepOutcome::end_run : StepOutcome::next;
 
+    if (!drill_files_are_there(run, section))
+        return StepOutcome::end_run;
     note_start(run);
     std::optional<double> const wpm = run_drill_of(run, section);
     if (!wpm)

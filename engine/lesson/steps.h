@@ -14,6 +14,8 @@
 //  - A practice or test whose text file is missing or holds no text is neither run, checked
 //    nor logged: message 480 names the file and the run ends. (It logged the stale FIN_OK,
 //    text and word count of the previous section.)
+//  - So is a phrase-spotting drill whose drill text or phrase file is missing or holds no
+//    text: message 560 names the file and the run ends.
 //  - A course lesson's evaluation is timed, titled, counted, checked and logged on its
 //    evaluation text W1_TEXTO_Y. (It timed that text and judged comprehension of another.)
 //  - The slow-period warning judges the period of the section just run, TIEMPO x 10 as the log
@@ -30,6 +32,7 @@ inline constexpr int given_up = 263;       // unfinished drill or practice
 inline constexpr int given_up_other = 269; // the same for "EJ5", "EJ8" and "PR1"
 inline constexpr int slow_period = 264;    // 264 to 268: the three-line slow-period message
 inline constexpr int missing_text = 480;   // followed by the file's path on a new line
+inline constexpr int missing_drill_file = 560; // the same for a drill's text or phrase file
 }
 
 // The progress rule of a drill section: the lesson is one the section counts for and its part

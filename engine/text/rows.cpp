@@ -137,16 +137,6 @@ private:
     int m_blocks { 0 };
 };
 
-std::string marked_text_path(const EngineState& state)
-{
-    return state.cDirAct1 + "len\\tote" + std::to_string(state.nLenguaAct) + ".tx";
-}
-
-std::string phrase_file_path(const EngineState& state)
-{
-    return state.cDirAct1 + "len\\frases" + std::to_string(state.nLenguaAct) + ".tx";
-}
-
 bool same_file(vok::FileSystem& files, std::string_view left, std::string_view right)
 {
     return vok::to_lower(files.resolve(vok::trim(left)).generic_string())
@@ -268,6 +258,16 @@ std::string RDATAESP(Engine& engine, std::string_view, std::string_view path, do
         contents = replace_all(contents, "(*)", " " + state.cFraseM);
     }
     return lay_out_text(contents, block_width(width), paired);
+}
+
+std::string marked_text_path(const EngineState& state)
+{
+    return state.cDirAct1 + "len\\tote" + std::to_string(state.nLenguaAct) + ".tx";
+}
+
+std::string phrase_file_path(const EngineState& state)
+{
+    return state.cDirAct1 + "len\\frases" + std::to_string(state.nLenguaAct) + ".tx";
 }
 
 int block_width(double width)

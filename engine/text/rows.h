@@ -16,6 +16,7 @@
 namespace engine {
 
 struct Engine;
+struct EngineState;
 
 inline constexpr int row_length = 102;
 inline constexpr int row_text_length = 100;
@@ -36,6 +37,11 @@ std::string lay_out_text(std::string_view text, int width, bool paired);
 // the file (an empty file is ok and gives no rows).
 std::string RDATAESP(Engine&, std::string_view section, std::string_view path, double width, bool keep_code_page,
     bool paired, vok::Status* status = nullptr);
+
+// The marked drill text "len\tote<n>.tx" and the phrase file "len\frases<n>.tx" of the
+// install folder, in the current language.
+std::string marked_text_path(const EngineState&);
+std::string phrase_file_path(const EngineState&);
 
 // A block width as the layout takes it: whole characters, 0 for a width below 1 or not a
 // number.

@@ -9,7 +9,9 @@
 #include <gmock/gmock.h>
 
 #include <filesystem>
+#include <iterator>
 #include <memory>
+#include <sstream>
 
 namespace {
 
@@ -69,6 +71,50 @@ TEST_F(ShippedData, ChooserTextsExistInBothLanguages)
         ASSERT_TRUE(vok::load_translations(files, language, &texts).is_ok());
         for (int index = 450; index <= 456; ++index)
             EXPECT_FALSE(texts[index].empty()) << language << " " << index;
+    }
+}
+
+// Every shipped phrase, drawn at its own hundredth, stands whole at every mark of its language's
+// drill text: at a drill's block width of 20 its words, split over lines or not, are all counted.
+TEST_F(ShippedData, EveryPhraseIsCountedWholeAtEveryMark)
+{
+    for (int language : { 1, 2 }) {
+        std::string text;
+        std::string phrases;
+        engine.state.nLenguaAct = language;
+        std::string const marked_text = engine::marked_text_path(engine.state);
+        ASSERT_TRUE(files.read_file(marked_text, &text).is_ok());
+        ASSERT_TRUE(files.read_file(engine::phrase_file_path(engine.state), &phrases).is_ok());
+        int marks = 0;
+        for (std::size_t at = text.find("(*)"); at != std::string::npos; at = text.find("(*)", at + 1))
+            ++marks;
+        ASSERT_GT(marks, 5);
+
+        std::istringstream lines(phrases);
+        int index = 0;
+        for (std::string line; std::getline(lines, line); ++index) {
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            std::string const phrase { vok::trim(line) };
+            if (phrase.empty())
+                continue;
+            vok::HeadlessOptions options;
+            options.start_time = index; // the hundredth that draws this line
+            vok::HeadlessDesktop clock(options);
+            engine::Engine drill(clock, files);
+            drill.state.nLenguaAct = language;
+            std::string const rows = engine::RDATAESP(drill, " ", marked_text, 20, false, false);
+            ASSERT_EQ(drill.state.cFraseM, phrase);
+            std::istringstream words(phrase);
+            int const phrase_words
+                = static_cast<int>(std::distance(std::istream_iterator<std::string>(words), {}));
+            int counted = 0;
+            for (int row = 1; row <= engine::row_count(rows); ++row)
+                counted += engine::DES(engine::text_row(rows, row), phrase);
+            // The phrase's words may also stand elsewhere in the text.
+            EXPECT_GE(counted, marks * phrase_words) << language << ": " << phrase;
+        }
+        EXPECT_GT(index, 10);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "engine/text/rows.h"
 
 #include "kit_fixture.h"
+#include "platform/base/codepage.h"
 
 #include <gmock/gmock.h>
 
@@ -49,6 +50,37 @@ TEST(WordOverlap, CountsTextWordsFoundAmongThePhraseWords)
              { "ca\xA4" "a", "CA\xA5" "A", 1 },            // caña, CAÑA: OEM case
          })
         EXPECT_EQ(engine::DES(c.text, c.phrase), c.overlap) << '"' << c.text << "\" / \"" << c.phrase << '"';
+}
+
+// The lines the phrase drills show, cut from the shipped drill texts, with the shipped phrases.
+TEST(WordOverlap, CountsTheLinesOfThePhraseDrillsAsShown)
+{
+    struct Case {
+        const char* line; // UTF-8, as the shipped texts have it
+        const char* phrase;
+        int overlap;
+    };
+    for (const Case& c : std::vector<Case> {
+             // The full stop and the comma after the phrase go.
+             { "trasera jirafa curiosa saltarina. Gracias", "jirafa curiosa saltarina", 3 },
+             { "de Francia tortuga verde gigante, una", "tortuga verde gigante", 3 },
+             // A line that cuts the phrase; the quotes stay on their word.
+             { "«sacudehuesos» pirata tuerto", "pirata tuerto furioso", 2 },
+             // ¿ ¡ ? ! go, capitals do not matter, accented ones included.
+             { "¿Pirata tuerto? ¡FURIOSO!", "pirata tuerto furioso", 3 },
+             { "ÁGUILA Águila águila", "águila real", 3 },
+             // An accent makes another word.
+             { "Él comió más dinosaurio", "él comio mas dinosaurio hambriento", 2 },
+             { "se conoce elefante rosado sonriente, y", "Elefante rosado sonriente", 3 },
+             { "place among purple umbrella dancing trees", "purple umbrella dancing", 3 },
+             { "a man sleepy koala", "sleepy koala bear", 2 },
+             // Only the phrase's first ten words are looked for.
+             { "cinco diez once", "uno dos tres cuatro cinco seis siete ocho nueve diez once", 2 },
+             { "", "jirafa curiosa saltarina", 0 },
+             { "jirafa curiosa saltarina", "", 0 },
+         })
+        EXPECT_EQ(engine::DES(vok::utf8_to_oem(c.line), vok::utf8_to_oem(c.phrase)), c.overlap)
+            << c.line << " / " << c.phrase;
 }
 
 class Title : public kit_test::KitTest {
