@@ -1,5 +1,6 @@
 #include "engine/lesson/lesson.h"
 
+#include "engine/drills/centre_flash.h"
 #include "engine/drills/row_block.h"
 #include "engine/drills/two_column.h"
 
@@ -30,6 +31,7 @@ SectionRunners section_runners()
     SectionRunners runners;
     runners.EJERCICIO = [](LessonRun& run, bool show) { return EJERCICIO(run.engine, show); };
     runners.EJERCI3 = [](LessonRun& run, bool show) { return EJERCI3(run.engine, show); };
+    runners.EJERCI4 = [](LessonRun& run, bool show) { return EJERCI4(run.engine, show); };
     return runners;
 }
 

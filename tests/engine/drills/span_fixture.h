@@ -35,18 +35,24 @@ public:
             std::string_view const bytes = text.substr(open + 1, text.size() - open - 2);
             m_showing = bytes.find_first_not_of(' ') != std::string_view::npos;
             m_digit.reset();
+            m_place.reset();
             if (!m_showing)
                 continue;
             fresh = true;
             ++m_blocks;
-            for (char c : bytes)
-                if (c >= '1' && c <= '8')
-                    m_digit = c - '0';
+            for (std::size_t index = 0; index < bytes.size(); ++index) {
+                if (bytes[index] < '1' || bytes[index] > '8')
+                    continue;
+                m_digit = bytes[index] - '0';
+                m_place = index == 0 ? 0 : index + 1 == bytes.size() ? 2 : 1;
+            }
         }
         return fresh;
     }
     bool showing() const { return m_showing; }
     std::optional<int> digit() const { return m_digit; }
+    // Where the digit stands: 0 the first column, 1 inside, 2 the last.
+    std::optional<int> place() const { return m_place; }
     int blocks() const { return m_blocks; }
 
 private:
@@ -54,6 +60,7 @@ private:
     std::size_t m_seen { 0 };
     bool m_showing { false };
     std::optional<int> m_digit;
+    std::optional<int> m_place;
     int m_blocks { 0 };
 };
 
@@ -73,6 +80,36 @@ inline vok::Step answer_every_digit(bool level_b)
         if (!watcher->update(view) || !watcher->digit())
             return {};
         return answer_for(*watcher->digit(), level_b);
+    };
+}
+
+// Sets the start panel's run-length spinner to `minutes`, once it is shown.
+inline vok::Step set_spinner(int minutes)
+{
+    return [minutes](const vok::ScreenView& view) -> std::optional<vok::Action> {
+        for (const vok::ControlState* spinner : view.controls.controls()) {
+            if (spinner->kind != vok::ControlKind::Spinner || !view.controls.is_shown(spinner->id))
+                continue;
+            vok::Action action;
+            action.kind = vok::Action::Kind::Spin;
+            action.target = spinner->id;
+            action.value = minutes;
+            return action;
+        }
+        return {};
+    };
+}
+
+// Done once `seconds` have passed since it was first asked; the reactions go on meanwhile.
+inline vok::Step after_seconds(double seconds)
+{
+    auto since = std::make_shared<std::optional<std::int64_t>>();
+    return [since, seconds](const vok::ScreenView& view) -> std::optional<vok::Action> {
+        if (!*since)
+            *since = view.time;
+        if (view.time - **since < static_cast<std::int64_t>(seconds * 100))
+            return {};
+        return vok::Action::nothing();
     };
 }
 
