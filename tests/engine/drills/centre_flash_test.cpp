@@ -68,26 +68,6 @@ protected:
     }
 };
 
-// Answers every digit once its block is erased, in the blank phase: answers of the exposure
-// phase of a block that follows a speed-up are dropped, as they should be.
-vok::Step answer_each_digit_in_its_blank(bool level_b)
-{
-    struct Memory {
-        BlockWatcher watcher;
-        std::optional<int> digit;
-    };
-    auto memory = std::make_shared<Memory>();
-    return [memory, level_b](const vok::ScreenView& view) -> std::optional<vok::Action> {
-        if (memory->watcher.update(view))
-            memory->digit = memory->watcher.digit();
-        if (memory->watcher.showing() || !memory->digit)
-            return {};
-        int const digit = *memory->digit;
-        memory->digit.reset();
-        return answer_for(digit, level_b);
-    };
-}
-
 // Clicks the console now and then, either side, at random.
 vok::Step random_clicks(unsigned seed)
 {

@@ -83,6 +83,26 @@ inline vok::Step answer_every_digit(bool level_b)
     };
 }
 
+// Answers every digit once its block is erased, in the blank phase: answers of the exposure
+// phase of a block that follows a speed-up are dropped, as they should be.
+inline vok::Step answer_each_digit_in_its_blank(bool level_b)
+{
+    struct Memory {
+        BlockWatcher watcher;
+        std::optional<int> digit;
+    };
+    auto memory = std::make_shared<Memory>();
+    return [memory, level_b](const vok::ScreenView& view) -> std::optional<vok::Action> {
+        if (memory->watcher.update(view))
+            memory->digit = memory->watcher.digit();
+        if (memory->watcher.showing() || !memory->digit)
+            return {};
+        int const digit = *memory->digit;
+        memory->digit.reset();
+        return answer_for(digit, level_b);
+    };
+}
+
 // Sets the start panel's run-length spinner to `minutes`, once it is shown.
 inline vok::Step set_spinner(int minutes)
 {
