@@ -8,7 +8,8 @@ namespace {
 
 SpanFamily centre_flash_family()
 {
-    return { .CARA_ini = 6, .erase_margin = 1, .seed_each_block = true, .frame = FrameRules(), .preset_width = &EngineState::nPar5a, .preset_period = &EngineState::nPar5b, .width_within_lesson = false,
+    return { .CARA_ini = 6, .erase_margin = 1, .seed_each_block = true, .frame = FrameRules(),
+        .preset_width = &EngineState::nPar5a, .preset_period = &EngineState::nPar5b, .width_within_lesson = false,
         .best_width_after_change = true, .lock_message_again = false, .console_clicks_only = true };
 }
 
