@@ -225,15 +225,11 @@ TEST_F(CentreFlashTest, TheBestPaceIsRaisedOnlyByACompletedCallThatBeatsIt)
 
 TEST_F(CentreFlashTest, ALockedStudentRecordIsToldOnceAndSkipsTheResults)
 {
-    open_tables(true);
     std::unique_ptr<vok::dbf::Table> other;
-    ASSERT_TRUE(vok::dbf::Table::open(path_of("ALUMNOS"), vok::dbf::OpenMode::Shared, &other).is_ok());
-    other->go_top();
-    ASSERT_TRUE(other->lock_record().is_ok());
+    ASSERT_NO_FATAL_FAILURE(lock_student_elsewhere(&other));
     CentreFlashDrill drill;
-    ScriptOperator script;
+    ScriptOperator script = one_run();
     script.whenever(answer_every_digit(false));
-    script.then(click(faces::start)).then(steps::wait_for_face(faces::finish)).then(click(faces::finish));
     double const wpm = run_span(drill, std::move(script));
     EXPECT_EQ(drill.pace_update(), PaceUpdate::Refused);
     EXPECT_EQ(desktop.boxes(), std::vector<std::string> { marker(395) });

@@ -219,13 +219,29 @@ protected:
         return run_drill(engine, span);
     }
 
-    // One full fixed run of 5 minutes, finished, the results screen closed with Continue.
-    static vok::ScriptOperator full_run()
+    // One run started and, once over, finished.
+    static vok::ScriptOperator one_run()
     {
         vok::ScriptOperator script;
         script.then(click(faces::start)).then(vok::steps::wait_for_face(faces::finish)).then(click(faces::finish));
+        return script;
+    }
+
+    // One full fixed run of 5 minutes, finished, the results screen closed with Continue.
+    static vok::ScriptOperator full_run()
+    {
+        vok::ScriptOperator script = one_run();
         script.then(click(faces::go_on));
         return script;
+    }
+
+    // The tables opened in network mode, the student's record locked by another holder.
+    void lock_student_elsewhere(std::unique_ptr<vok::dbf::Table>* other)
+    {
+        open_tables(true);
+        ASSERT_TRUE(vok::dbf::Table::open(path_of("ALUMNOS"), vok::dbf::OpenMode::Shared, other).is_ok());
+        (*other)->go_top();
+        ASSERT_TRUE((*other)->lock_record().is_ok());
     }
 
     // The section's score as the lesson runner works it out.

@@ -39,6 +39,22 @@ protected:
 
     static vok::HeadlessOptions options() { return test_support::lesson_run_options(); }
 
+    // The preset a lesson run applied, as it begins: a family's width and period, and the level.
+    struct Preset {
+        double width { 0 };
+        double period { 0 };
+        bool level_b { true };
+    };
+    static std::shared_ptr<const Preset> watch_preset(Hooks& hooks, double EngineState::*width, double EngineState::*period)
+    {
+        auto preset = std::make_shared<Preset>();
+        hooks.LERAP = [preset, width, period, lesson_run = hooks.LERAP](Engine& running, int record) {
+            *preset = { running.state.*width, running.state.*period, running.state.lNivelB };
+            return lesson_run(running, record);
+        };
+        return preset;
+    }
+
     // Intro screens are entered; the drill runs its fixed first run of 5 minutes, answered by
     // `student`, then Finish and Continue.
     static ScriptOperator one_drill_call(vok::Step student)
@@ -82,17 +98,7 @@ TEST_F(SpanLessonRun, Action204RunsTheRowBlockDrillOfLesson4AndLogsIt)
 {
     Hooks hooks = subsystem_hooks();
     ASSERT_TRUE(hooks.LERAP) << "the lesson runner is not joined to the dispatcher";
-    // The preset the run applied, as the lesson run begins.
-    struct Preset {
-        double width { 0 };
-        double period { 0 };
-        bool level_b { true };
-    };
-    auto preset = std::make_shared<Preset>();
-    hooks.LERAP = [preset, lesson_run = hooks.LERAP](Engine& running, int record) {
-        *preset = { running.state.nPar7a, running.state.nPar7b, running.state.lNivelB };
-        return lesson_run(running, record);
-    };
+    auto const preset = watch_preset(hooks, &EngineState::nPar7a, &EngineState::nPar7b);
 
     vok::HeadlessDesktop desktop(options());
     auto watcher = std::make_shared<BlockWatcher>();
@@ -127,16 +133,7 @@ TEST_F(SpanLessonRun, Action201RunsTheCentreFlashDrillOfLesson1AndLogsIt)
 {
     write(folders.install / "CTL" / "SECUEN.CIA", "KOLVA201000");
     Hooks hooks = subsystem_hooks();
-    struct Preset {
-        double width { 0 };
-        double period { 0 };
-        bool level_b { true };
-    };
-    auto preset = std::make_shared<Preset>();
-    hooks.LERAP = [preset, lesson_run = hooks.LERAP](Engine& running, int record) {
-        *preset = { running.state.nPar5a, running.state.nPar5b, running.state.lNivelB };
-        return lesson_run(running, record);
-    };
+    auto const preset = watch_preset(hooks, &EngineState::nPar5a, &EngineState::nPar5b);
 
     vok::HeadlessDesktop desktop(options());
     desktop.set_operator(one_drill_call(answer_each_digit_in_its_blank(true)));

@@ -48,18 +48,7 @@ std::int64_t misleading_start(std::int64_t from, int seconds)
 ScriptOperator one_minute()
 {
     ScriptOperator script;
-    script.then([](const vok::ScreenView& view) -> std::optional<vok::Action> {
-        for (const vok::ControlState* spinner : view.controls.controls()) {
-            if (spinner->kind != vok::ControlKind::Spinner || !view.controls.is_shown(spinner->id))
-                continue;
-            vok::Action action;
-            action.kind = vok::Action::Kind::Spin;
-            action.target = spinner->id;
-            action.value = 1;
-            return action;
-        }
-        return {};
-    });
+    script.then(set_spinner(1));
     script.then(click(faces::start)).then(steps::wait_for_face(faces::finish)).then(click(faces::finish));
     script.then(click(faces::go_on));
     return script;
