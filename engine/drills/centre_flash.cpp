@@ -1,7 +1,5 @@
 #include "engine/drills/centre_flash.h"
 
-#include "platform/base/text.h"
-
 namespace engine {
 
 namespace {

@@ -37,7 +37,7 @@ struct SpanFamily {
     int CARA_ini { 18 };                  // the block width every run starts at
     int erase_margin { 3 };               // blanks erased beyond the block width
     bool seed_each_block { false };       // SEGUN read for every block, after its target count
-    FrameRules frame { kept_status_frame() };
+    FrameRules frame { kept_status_frame() }; // how the run shell frames the family's calls
     std::array<int, 2> first_run_lessons { 4, 5 }; // whose slot-1 part counter fixes the first run
     double EngineState::*preset_width { &EngineState::nPar7a };  // floor of the stored best width
     double EngineState::*preset_period { &EngineState::nPar7b }; // tenths: the call's first period,
