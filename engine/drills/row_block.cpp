@@ -11,9 +11,10 @@ constexpr int row_edge = 72;  // a block must end by this column
 
 SpanFamily row_block_family()
 {
-    return { .CARA_ini = 18, .erase_margin = 3, .seed_each_block = false,
-        .fixed_frame_background = vok::palette::label_default, .first_run_lessons = { 4, 5 },
-        .preset_width = &EngineState::nPar7a, .preset_period = &EngineState::nPar7b };
+    SpanFamily family { .CARA_ini = 18, .erase_margin = 3, .seed_each_block = false, .frame = kept_status_frame(),
+        .first_run_lessons = { 4, 5 }, .preset_width = &EngineState::nPar7a, .preset_period = &EngineState::nPar7b };
+    family.frame.fixed_frame_background = vok::palette::label_default;
+    return family;
 }
 
 }

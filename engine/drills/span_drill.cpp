@@ -41,11 +41,7 @@ SpanDrill::SpanDrill(SpanFamily family, bool show)
 {
 }
 
-FrameRules SpanDrill::rules() const
-{
-    // Enter typed on any control starts the run; the status line stays for the whole call.
-    return { .waits_see_control_keys = true, .hide_status_line = false, .fixed_frame_background = m_family.fixed_frame_background };
-}
+FrameRules SpanDrill::rules() const { return m_family.frame; }
 
 bool SpanDrill::first_run_due(DrillCall& call)
 {
@@ -111,8 +107,9 @@ bool SpanDrill::before_results(DrillCall& call)
         state.*m_family.preset_period);
     if (m_pace_update != PaceUpdate::Refused)
         return true;
-    // The lock routine said so once; the drill says it again and writes nothing.
-    call.desktop.message_box(state.aTa[395]);
+    // The lock routine said so once; the drill may say it again. Nothing was written.
+    if (m_family.lock_message_again)
+        call.desktop.message_box(state.aTa[395]);
     return false;
 }
 
@@ -124,7 +121,9 @@ std::vector<vok::ControlId> SpanDrill::show_results(DrillCall& call)
 void SpanDrill::leave(DrillCall& call)
 {
     lay_bottom_button_bar(call.engine);
-    call.set_status(settings_text(call.state));
+    // A status line the call leaves shown tells the settings; a hidden one is gone.
+    if (!m_family.frame.hide_status_line)
+        call.set_status(settings_text(call.state));
 }
 
 void SpanDrill::block_cycle(DrillCall& call, int row, const std::function<int(int width)>& column)
@@ -141,7 +140,9 @@ void SpanDrill::block_cycle(DrillCall& call, int row, const std::function<int(in
     if (m_family.seed_each_block)
         state.SEGUN = call.time_of_day();
 
-    state.CARACTERES = std::min(m_family.CARA_ini + vok::INT(call.elapsed() / m_run.nCambioCada) * 2, state.W1_BLOQUEY);
+    state.CARACTERES = m_family.CARA_ini + vok::INT(call.elapsed() / m_run.nCambioCada) * 2;
+    if (m_family.width_within_lesson)
+        state.CARACTERES = std::min(state.CARACTERES, state.W1_BLOQUEY);
     if (state.CARACTERES != m_run.nCaraAnt)
         width_step(call);
 
@@ -165,7 +166,12 @@ void SpanDrill::block_cycle(DrillCall& call, int row, const std::function<int(in
         desktop.write(row, place, block);
     }
 
-    auto const answer = [this, &state](int code) { take_answer(state, code); };
+    auto const answer = [this, &call](int code) {
+        bool const click = code == vok::events::left_click || code == vok::events::right_click;
+        if (click && m_family.console_clicks_only && call.desktop.last_event().target != call.desktop.app_window())
+            return;
+        take_answer(call.state, code);
+    };
     auto const drop_after_change = [this, &state] {
         if (!state.lLcambia)
             return;
@@ -201,7 +207,7 @@ void SpanDrill::width_step(DrillCall& call)
     if (omissions <= m_run.nMejOmi) {
         m_run.nMejOmi = omissions;
         m_run.nMejFre = state.TIEMPO;
-        m_run.nMejCar = m_run.nCaraAnt;
+        m_run.nMejCar = m_family.best_width_after_change ? state.CARACTERES : m_run.nCaraAnt;
     }
     m_run.nCaraAnt = state.CARACTERES;
     m_run.nNAnt = m_run.targets();

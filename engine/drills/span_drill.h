@@ -22,16 +22,31 @@
 
 namespace engine {
 
+// The row-block and two-column frame: Enter typed on any control starts the run; the status
+// line stays for the whole call.
+inline FrameRules kept_status_frame()
+{
+    FrameRules rules;
+    rules.waits_see_control_keys = true;
+    rules.hide_status_line = false;
+    return rules;
+}
+
 // Where the drills of the family differ beside their page.
 struct SpanFamily {
     int CARA_ini { 18 };                  // the block width every run starts at
     int erase_margin { 3 };               // blanks erased beyond the block width
     bool seed_each_block { false };       // SEGUN read for every block, after its target count
-    std::optional<int> fixed_frame_background; // of the fixed run length's frame
+    FrameRules frame { kept_status_frame() }; // how the run shell frames the family's calls
     std::array<int, 2> first_run_lessons { 4, 5 }; // whose slot-1 part counter fixes the first run
     double EngineState::*preset_width { &EngineState::nPar7a };  // floor of the stored best width
     double EngineState::*preset_period { &EngineState::nPar7b }; // tenths: the call's first period,
                                                                  // the ceiling of the stored best
+    bool width_within_lesson { true };    // blocks grow no wider than the lesson's block width
+    // The best width period is recorded with the width the change brought, not its own.
+    bool best_width_after_change { false };
+    bool lock_message_again { true };     // a refused record lock is told once more by the drill
+    bool console_clicks_only { false };   // a click on a control (Stop, Faster) is no answer
 };
 
 // The counters and flags of one run, as the block cycle keeps them.

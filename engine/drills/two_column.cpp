@@ -8,7 +8,7 @@ namespace {
 
 SpanFamily two_column_family()
 {
-    return { .CARA_ini = 12, .erase_margin = 1, .seed_each_block = true, .fixed_frame_background = std::nullopt,
+    return { .CARA_ini = 12, .erase_margin = 1, .seed_each_block = true,
         .first_run_lessons = { 2, 3 }, .preset_width = &EngineState::nPar6a, .preset_period = &EngineState::nPar6b };
 }
 

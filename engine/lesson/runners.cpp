@@ -1,6 +1,7 @@
 #include "engine/lesson/lesson.h"
 
 #include "engine/drills/phrase_drill.h"
+#include "engine/drills/centre_flash.h"
 #include "engine/drills/row_block.h"
 #include "engine/drills/two_column.h"
 #include "engine/reading/comprehension.h"
@@ -49,6 +50,7 @@ SectionRunners section_runners()
     runners.EJERCI6 = [](LessonRun& run) { return EJERCI6(run.engine); };
     runners.EJERCI7 = [](LessonRun& run) { return EJERCI7(run.engine); };
     runners.EJERCI8 = [](LessonRun& run) { return EJERCI8(run.engine); };
+    runners.EJERCI4 = [](LessonRun& run, bool show) { return EJERCI4(run.engine, show); };
     return runners;
 }
 

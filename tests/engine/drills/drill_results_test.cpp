@@ -32,6 +32,16 @@ TEST_F(DrillTest, RunEvaluationTexts)
         { "centre weakest", { 10, 10, 10, 9, 5, 8, 0, 0, 0 }, false, joined({ 296, 313 }), false },
         { "even", { 10, 10, 10, 8, 8, 8, 0, 0, 0 }, false, joined({ 296, 313 }), false },
         { "no centre hit", { 10, 10, 10, 9, 0, 9, 0, 0, 0 }, false, joined({ 296, 313, 314 }), true },
+        // The centre group is taken first, though one end is also far behind; two answers in
+        // three are too few.
+        { "centre ahead, left far behind", { 10, 10, 10, 2, 10, 8, 0, 0, 0 }, false,
+            joined({ 298, 299, 300, 301, 302, 313, 314 }), true },
+        { "centre ahead, right far behind", { 10, 10, 10, 8, 10, 2, 0, 0, 0 }, false,
+            joined({ 298, 299, 300, 301, 302, 313, 314 }), true },
+        { "left end behind", { 10, 10, 10, 5, 10, 10, 0, 0, 0 }, false, joined({ 303, 304, 300, 301, 302, 313 }), true },
+        { "right end behind", { 10, 10, 10, 10, 10, 5, 0, 0, 0 }, false,
+            joined({ 305, 306, 307, 308, 309, 310, 313 }), true },
+        { "targets at two places only", { 10, 10, 0, 10, 5, 0, 0, 0, 0 }, false, joined({ 296, 313 }), false },
         { "below 60 %", { 10, 10, 10, 5, 5, 7, 0, 0, 0 }, false, marker(297), true },
         { "no target", {}, false, marker(297), true },
         { "exactly 60 %, 50 % errors", { 10, 0, 0, 6, 0, 0, 5, 0, 0 }, false, joined({ 296, 312 }), false },

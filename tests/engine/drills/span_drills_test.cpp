@@ -14,28 +14,11 @@ namespace steps = vok::steps;
 // The block length of a width: an even width shows one character more.
 int block_length(int width) { return width % 2 == 0 ? width + 1 : width; }
 
-// Sets the start panel's spinner to `minutes`.
-vok::Step spin_to(int minutes)
-{
-    return [minutes](const vok::ScreenView& view) -> std::optional<vok::Action> {
-        for (const vok::ControlState* state : view.controls.controls()) {
-            if (state->kind != vok::ControlKind::Spinner || !view.controls.is_shown(state->id))
-                continue;
-            vok::Action action;
-            action.kind = vok::Action::Kind::Spin;
-            action.target = state->id;
-            action.value = minutes;
-            return action;
-        }
-        return {};
-    };
-}
-
 // One run of `minutes` (the spinner offered), finished; a finished call's results closed.
 ScriptOperator short_run(int minutes)
 {
     ScriptOperator script;
-    script.then(spin_to(minutes)).then(click(faces::start)).then(steps::wait_for_face(faces::finish));
+    script.then(set_spinner(minutes)).then(click(faces::start)).then(steps::wait_for_face(faces::finish));
     script.then(click(faces::finish)).then([](const vok::ScreenView& view) -> std::optional<vok::Action> {
         if (const vok::ControlState* go_on = view.controls.visible_with_face(faces::go_on))
             return vok::Action::click(go_on->id);
@@ -103,15 +86,11 @@ TEST_F(SpanDrillTest, APerfectStudentScoresFullMarksAndRaisesTheBestPace)
 
 TEST_F(SpanDrillTest, ALockedStudentRecordSkipsTheResultsButNotTheSpeed)
 {
-    open_tables(true);
     std::unique_ptr<vok::dbf::Table> other;
-    ASSERT_TRUE(vok::dbf::Table::open(path_of("ALUMNOS"), vok::dbf::OpenMode::Shared, &other).is_ok());
-    other->go_top();
-    ASSERT_TRUE(other->lock_record().is_ok());
+    ASSERT_NO_FATAL_FAILURE(lock_student_elsewhere(&other));
     RowBlockDrill drill;
-    ScriptOperator script;
+    ScriptOperator script = one_run();
     script.whenever(answer_every_digit(false));
-    script.then(click(faces::start)).then(steps::wait_for_face(faces::finish)).then(click(faces::finish));
     double const wpm = run_span(drill, std::move(script));
     EXPECT_EQ(drill.pace_update(), PaceUpdate::Refused);
     // Once from the lock routine, once from the drill.
@@ -309,7 +288,7 @@ TEST_F(SpanDrillTest, StopDuringABlockEndsTheRunAfterTheBlocksDue)
         std::optional<std::int64_t> stopped;
         std::optional<int> stopped_row;
         ScriptOperator script;
-        script.then(spin_to(1)).then(click(faces::start));
+        script.then(set_spinner(1)).then(click(faces::start));
         // Ten seconds on, while a row's first block (or any block) is shown.
         script.then([&](const vok::ScreenView& view) -> std::optional<vok::Action> {
             if (view.time - begun < 1000)

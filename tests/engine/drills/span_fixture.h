@@ -35,18 +35,24 @@ public:
             std::string_view const bytes = text.substr(open + 1, text.size() - open - 2);
             m_showing = bytes.find_first_not_of(' ') != std::string_view::npos;
             m_digit.reset();
+            m_place.reset();
             if (!m_showing)
                 continue;
             fresh = true;
             ++m_blocks;
-            for (char c : bytes)
-                if (c >= '1' && c <= '8')
-                    m_digit = c - '0';
+            for (std::size_t index = 0; index < bytes.size(); ++index) {
+                if (bytes[index] < '1' || bytes[index] > '8')
+                    continue;
+                m_digit = bytes[index] - '0';
+                m_place = index == 0 ? 0 : index + 1 == bytes.size() ? 2 : 1;
+            }
         }
         return fresh;
     }
     bool showing() const { return m_showing; }
     std::optional<int> digit() const { return m_digit; }
+    // Where the digit stands: 0 the first column, 1 inside, 2 the last.
+    std::optional<int> place() const { return m_place; }
     int blocks() const { return m_blocks; }
 
 private:
@@ -54,6 +60,7 @@ private:
     std::size_t m_seen { 0 };
     bool m_showing { false };
     std::optional<int> m_digit;
+    std::optional<int> m_place;
     int m_blocks { 0 };
 };
 
@@ -73,6 +80,56 @@ inline vok::Step answer_every_digit(bool level_b)
         if (!watcher->update(view) || !watcher->digit())
             return {};
         return answer_for(*watcher->digit(), level_b);
+    };
+}
+
+// Answers every digit once its block is erased, in the blank phase: answers of the exposure
+// phase of a block that follows a speed-up are dropped, as they should be.
+inline vok::Step answer_each_digit_in_its_blank(bool level_b)
+{
+    struct Memory {
+        BlockWatcher watcher;
+        std::optional<int> digit;
+    };
+    auto memory = std::make_shared<Memory>();
+    return [memory, level_b](const vok::ScreenView& view) -> std::optional<vok::Action> {
+        if (memory->watcher.update(view))
+            memory->digit = memory->watcher.digit();
+        if (memory->watcher.showing() || !memory->digit)
+            return {};
+        int const digit = *memory->digit;
+        memory->digit.reset();
+        return answer_for(digit, level_b);
+    };
+}
+
+// Sets the start panel's run-length spinner to `minutes`, once it is shown.
+inline vok::Step set_spinner(int minutes)
+{
+    return [minutes](const vok::ScreenView& view) -> std::optional<vok::Action> {
+        for (const vok::ControlState* spinner : view.controls.controls()) {
+            if (spinner->kind != vok::ControlKind::Spinner || !view.controls.is_shown(spinner->id))
+                continue;
+            vok::Action action;
+            action.kind = vok::Action::Kind::Spin;
+            action.target = spinner->id;
+            action.value = minutes;
+            return action;
+        }
+        return {};
+    };
+}
+
+// Done once `seconds` have passed since it was first asked; the reactions go on meanwhile.
+inline vok::Step after_seconds(double seconds)
+{
+    auto since = std::make_shared<std::optional<std::int64_t>>();
+    return [since, seconds](const vok::ScreenView& view) -> std::optional<vok::Action> {
+        if (!*since)
+            *since = view.time;
+        if (view.time - **since < static_cast<std::int64_t>(seconds * 100))
+            return {};
+        return vok::Action::nothing();
     };
 }
 
@@ -162,13 +219,29 @@ protected:
         return run_drill(engine, span);
     }
 
-    // One full fixed run of 5 minutes, finished, the results screen closed with Continue.
-    static vok::ScriptOperator full_run()
+    // One run started and, once over, finished.
+    static vok::ScriptOperator one_run()
     {
         vok::ScriptOperator script;
         script.then(click(faces::start)).then(vok::steps::wait_for_face(faces::finish)).then(click(faces::finish));
+        return script;
+    }
+
+    // One full fixed run of 5 minutes, finished, the results screen closed with Continue.
+    static vok::ScriptOperator full_run()
+    {
+        vok::ScriptOperator script = one_run();
         script.then(click(faces::go_on));
         return script;
+    }
+
+    // The tables opened in network mode, the student's record locked by another holder.
+    void lock_student_elsewhere(std::unique_ptr<vok::dbf::Table>* other)
+    {
+        open_tables(true);
+        ASSERT_TRUE(vok::dbf::Table::open(path_of("ALUMNOS"), vok::dbf::OpenMode::Shared, other).is_ok());
+        (*other)->go_top();
+        ASSERT_TRUE((*other)->lock_record().is_ok());
     }
 
     // The section's score as the lesson runner works it out.

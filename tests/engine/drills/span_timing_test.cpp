@@ -3,6 +3,8 @@
 
 #include "span_fixture.h"
 
+#include "engine/drills/centre_flash.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -46,18 +48,7 @@ std::int64_t misleading_start(std::int64_t from, int seconds)
 ScriptOperator one_minute()
 {
     ScriptOperator script;
-    script.then([](const vok::ScreenView& view) -> std::optional<vok::Action> {
-        for (const vok::ControlState* spinner : view.controls.controls()) {
-            if (spinner->kind != vok::ControlKind::Spinner || !view.controls.is_shown(spinner->id))
-                continue;
-            vok::Action action;
-            action.kind = vok::Action::Kind::Spin;
-            action.target = spinner->id;
-            action.value = 1;
-            return action;
-        }
-        return {};
-    });
+    script.then(set_spinner(1));
     script.then(click(faces::start)).then(steps::wait_for_face(faces::finish)).then(click(faces::finish));
     script.then(click(faces::go_on));
     return script;
@@ -186,14 +177,22 @@ TEST_F(SpanDrillTest, ALevelBEnterInTheLastHundredthOfABlockCountsInThatBlock)
     EngineState& state = engine.state;
     state.lNivelB = true;
     state.EJ[4][1] = 1;
+    state.EJ[1][1] = 1;
     struct Case {
         std::string name;
+        bool centre_flash;
         bool on_target; // pressed in a target's block, else in the block before one
-    } const cases[] { { "the target's last hundredth", true },
-        { "the last hundredth before a target", false } };
+    } const cases[] { { "row blocks: the target's last hundredth", false, true },
+        { "row blocks: the last hundredth before a target", false, false },
+        { "centre flash: the target's last hundredth", true, true },
+        { "centre flash: the last hundredth before a target", true, false } };
     for (const Case& c : cases) {
         desktop.set_operator({});
-        RowBlockDrill drill;
+        std::unique_ptr<SpanDrill> drill;
+        if (c.centre_flash)
+            drill = std::make_unique<CentreFlashDrill>();
+        else
+            drill = std::make_unique<RowBlockDrill>();
         ScriptOperator script = one_minute();
         struct Memory {
             BlockWatcher watcher;
@@ -222,7 +221,7 @@ TEST_F(SpanDrillTest, ALevelBEnterInTheLastHundredthOfABlockCountsInThatBlock)
             ++memory->presses;
             return vok::Action::key(vok::key::enter, 1);
         });
-        run_span(drill, std::move(script));
+        run_span(*drill, std::move(script));
 
         std::vector<std::string> const captions = status_captions(desktop.transcript());
         ASSERT_FALSE(captions.empty()) << c.name;
