@@ -70,6 +70,9 @@ bool FLOQUEA(Engine&);
 // Releases the selected work area's record locks.
 void UNLOQUEA(Engine&);
 
+// The layout offset `Q`, `QQ` of the screen class: (0, 0), (80, 83) or (192, 167).
+void set_layout_offset(EngineState&);
+
 // The time-of-day functions, shared with the launcher; TIM also of the run's clock.
 using vok::SEGUNDOS;
 using vok::TIEMPO;

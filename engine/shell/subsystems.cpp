@@ -2,6 +2,7 @@
 
 #include "engine/lesson/lesson.h"
 #include "engine/progress/progress.h"
+#include "engine/students/results.h"
 #include "engine/text/chooser.h"
 
 namespace engine {
@@ -14,6 +15,7 @@ Hooks subsystem_hooks()
     hooks.CHECA_ESTADO = CHECA_ESTADO;
     install_text_hooks(hooks);
     hooks.LERAP = [](Engine& engine, int record) { return LERAP(engine, record, section_steps(), section_runners()); };
+    hooks.RESULTADOS = [](Engine& engine, bool first) { RESULTADOS(engine, first); };
     return hooks;
 }
 

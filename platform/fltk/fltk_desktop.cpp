@@ -452,6 +452,18 @@ public:
         redraw_everything();
     }
 
+    bool question_box(std::string_view text, std::string_view yes, std::string_view no) override
+    {
+        fl_message_title("Kolvam");
+        fl_message_hotspot(0);
+        std::string const yes_caption = oem_to_utf8(yes);
+        std::string const no_caption = oem_to_utf8(no);
+        // Button 0 takes Esc and a close, button 1 Enter.
+        int const chosen = fl_choice("%s", no_caption.c_str(), yes_caption.c_str(), nullptr, message_box_text(text).c_str());
+        redraw_everything();
+        return chosen == 1;
+    }
+
     std::optional<std::string> open_file_dialog(std::string_view pattern) override
     {
         return file_dialog(Fl_Native_File_Chooser::BROWSE_FILE, pattern);
