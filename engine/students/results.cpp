@@ -216,6 +216,8 @@ std::vector<std::string> student_results(std::string_view results_file, std::str
     std::vector<std::string> lines;
     if (vok::trim_right(student).empty())
         return lines;
+    constexpr std::size_t name_start = 70;
+    constexpr std::size_t name_width = 20;
     std::size_t position = 0;
     while (position < results_file.size()) {
         std::size_t end = results_file.find('\n', position);
@@ -225,9 +227,9 @@ std::vector<std::string> student_results(std::string_view results_file, std::str
         position = end + 1;
         if (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
-        std::string padded = vok::pad_right(line, results_line_width);
-        if (vok::equals_exact(columns(padded, 71, 90), student))
-            lines.push_back(std::move(padded));
+        std::string_view const name = line.size() > name_start ? line.substr(name_start, name_width) : std::string_view();
+        if (vok::equals_exact(name, student))
+            lines.push_back(vok::pad_right(line, results_line_width));
     }
     return lines;
 }
