@@ -1,9 +1,10 @@
+#include "engine/common/help_file.h"
+#include "engine/common/preset_line.h"
 #include "platform/base/codepage.h"
 #include "platform/base/text.h"
 #include "tools/check_context.h"
 
 #include <algorithm>
-#include <cctype>
 #include <set>
 #include <tuple>
 
@@ -11,10 +12,6 @@ namespace vok::data {
 
 namespace {
 
-constexpr int preset_length = 37;
-// Columns (from 1) of the preset line's separators, numbers and flags.
-constexpr int preset_commas[] = { 3, 5, 8, 11, 14, 19, 23, 26, 28, 30, 32, 34, 36 };
-constexpr int preset_flags[] = { 29, 31, 33, 35, 37 };
 // The distractor text must give 100 candidate lines at any start the clock draws.
 constexpr int minimum_distractor_lines = 110;
 constexpr int distractor_width = 102;
@@ -50,69 +47,41 @@ std::vector<std::string_view> lines_of(std::string_view text)
     return lines;
 }
 
-// One pair of key characters as the help loader reads it: a number after leading blanks.
-int key_number(std::string_view pair)
-{
-    const std::string_view digits = trim_left(pair);
-    if (digits.empty() || !std::isdigit(static_cast<unsigned char>(digits.front())))
-        return 0;
-    return static_cast<int>(VAL(digits));
-}
-
 void check_help(CheckContext& context, const SourceText& file, const LanguageTexts* texts)
 {
     const std::string& contents = file.oem;
     const bool have_end = texts && texts->has(110) && !(*texts)[110].empty();
     const std::string end_word = have_end ? (*texts)[110] : std::string();
+    const help::File help_file = help::read_file(contents, end_word);
     std::set<std::string> keys;
     // Topic, its parent and where it is written: a parent may come later in the file.
     std::vector<std::tuple<std::string, std::string, std::string>> children;
-    bool ended = false;
     int topics = 0;
-    size_t position = contents.find('[');
-    while (position != std::string::npos) {
-        const std::string where = at_line(file, position);
-        const std::string key = contents.substr(position + 1, 8);
-        if (have_end && contains(key, end_word)) {
-            ended = true;
-            if (!trim(std::string_view(contents).substr(std::min(contents.size(), position + 9))).empty()
-                && contents.find('[', position + 1) != std::string::npos)
-                context.problems.warning(where, "entries after the end entry are never read.");
-            break;
-        }
-        const size_t close = contents.find('}', position);
-        if (close == std::string::npos) {
-            context.problems.error(where, "the entry has no \"}\" after its title; the help ends here.");
-            break;
-        }
-        const size_t next = contents.find('[', close);
-        if (key.size() < 8 || position + 11 > close) {
+    for (const help::Entry& entry : help_file.entries) {
+        const std::string where = at_line(file, entry.position);
+        const std::string& key = entry.key;
+        if (key.size() < 8 || entry.position + 11 > entry.close) {
             context.problems.error(where,
                 "an entry is \"[\", an 8-character key such as 01.02.00, \"] \", the title and \"}\".");
-            position = next;
             continue;
         }
-        if (contents[position + 9] != ']' || contents[position + 10] != ' ')
+        if (contents[entry.position + 9] != ']' || contents[entry.position + 10] != ' ')
             context.problems.error(where,
                 "key " + shown(key)
                     + " must be followed by \"] \" (the two characters before the title are skipped).");
-        const int numbers[]
-            = { key_number(key.substr(0, 2)), key_number(key.substr(3, 2)), key_number(key.substr(6, 2)) };
-        const std::string title = contents.substr(position + 11, close - position - 11);
-        if (numbers[0] <= 0) {
+        if (entry.numbers[0] <= 0) {
             context.problems.error(where,
                 "key " + shown(key) + " names no topic (its first number is 0); the entry is skipped.");
-        } else if (std::any_of(
-                       std::begin(numbers), std::end(numbers), [](int number) { return number > 8; })) {
-            context.problems.error(where, "key " + shown(key) + ": topic numbers run from 1 to 8.");
+        } else if (entry.depth == 0) {
+            context.problems.error(
+                where, "key " + shown(key) + ": topic numbers run from 1 to 8; the entry is skipped.");
         } else {
             // The topic's own key: later numbers count only while the earlier ones are above 0.
-            const int depth = numbers[1] <= 0 ? 1 : numbers[2] <= 0 ? 2 : 3;
-            std::string own = std::to_string(numbers[0]);
+            std::string own = std::to_string(entry.numbers[0]);
             std::string parent;
-            for (int level = 1; level < depth; ++level) {
+            for (int level = 1; level < entry.depth; ++level) {
                 parent = own;
-                own += "." + std::to_string(numbers[level]);
+                own += "." + std::to_string(entry.numbers[level]);
             }
             if (!keys.insert(own).second)
                 context.problems.error(
@@ -121,6 +90,7 @@ void check_help(CheckContext& context, const SourceText& file, const LanguageTex
                 children.emplace_back(own, parent, where);
             ++topics;
         }
+        const std::string& title = entry.title;
         if (title.empty() || title.front() == ' ')
             context.problems.error(where,
                 "topic " + shown(key) + ": the title "
@@ -128,8 +98,14 @@ void check_help(CheckContext& context, const SourceText& file, const LanguageTex
         if (title.find_first_of("\r\n") != std::string::npos)
             context.problems.error(
                 where, "topic " + shown(key) + ": the title must be one line (it ends at the first \"}\").");
-        position = next;
     }
+    const std::string stop = at_line(file, help_file.end_position);
+    if (help_file.end == help::File::End::no_title_end)
+        context.problems.error(stop, "the entry has no \"}\" after its title; the help ends here.");
+    if (help_file.end == help::File::End::end_entry
+        && !trim(std::string_view(contents).substr(std::min(contents.size(), help_file.end_position + 9))).empty()
+        && contents.find('[', help_file.end_position + 1) != std::string::npos)
+        context.problems.warning(stop, "entries after the end entry are never read.");
     for (const auto& [own, parent, where] : children) {
         if (!keys.contains(parent))
             context.problems.error(
@@ -137,7 +113,7 @@ void check_help(CheckContext& context, const SourceText& file, const LanguageTex
     }
     if (topics == 0)
         context.problems.error(file.path, "holds no help topic.");
-    if (have_end && !ended)
+    if (have_end && help_file.end != help::File::End::end_entry)
         context.problems.error(file.path,
             "does not end with an entry whose key holds the end marker, text 110 " + shown(end_word)
                 + " (for example \"[" + oem_to_utf8(pad_right(end_word, 8)) + "] \").");
@@ -196,33 +172,14 @@ void check_distractors(CheckContext& context, const SourceText& file)
 void check_preset(CheckContext& context, const SourceText& file)
 {
     const std::string& line = file.oem;
-    if (static_cast<int>(line.size()) != preset_length || line.find_first_of("\r\n") != std::string::npos) {
+    if (static_cast<int>(line.size()) != preset::line_length || line.find_first_of("\r\n") != std::string::npos) {
         context.problems.error(file.path,
-            "a preset file is one line of exactly " + std::to_string(preset_length)
+            "a preset file is one line of exactly " + std::to_string(preset::line_length)
                 + " characters with no line end; it has " + std::to_string(line.size()) + ".");
         return;
     }
-    for (int column = 1; column <= preset_length; ++column) {
-        const char c = line[static_cast<size_t>(column - 1)];
-        const bool comma = std::find(std::begin(preset_commas), std::end(preset_commas), column)
-            != std::end(preset_commas);
-        const bool flag
-            = std::find(std::begin(preset_flags), std::end(preset_flags), column) != std::end(preset_flags);
-        // The ceiling (15-18) and the minimum score (20-22) are right-aligned: blanks, then digits.
-        const bool padded = (column >= 15 && column < 18) || (column >= 20 && column < 22);
-        const bool blank_allowed = padded && line.substr(static_cast<size_t>(column - 1), 1) == " "
-            && (column == 15 || column == 20 || line[static_cast<size_t>(column - 2)] == ' ');
-        const bool ok = comma ? c == ','
-            : flag            ? (c == '0' || c == '1')
-                              : (std::isdigit(static_cast<unsigned char>(c)) || blank_allowed);
-        if (!ok)
-            context.problems.error(file.path,
-                "column " + std::to_string(column) + " holds \"" + std::string(1, c) + "\"; expected "
-                    + (comma       ? "\",\""
-                            : flag ? "\"0\" or \"1\""
-                                   : "a digit")
-                    + ".");
-    }
+    if (const auto problem = preset::line_problem(line))
+        context.problems.error(file.path, *problem);
 }
 
 void check_tooltips(CheckContext& context, const SourceTable& table)

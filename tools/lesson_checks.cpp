@@ -1,3 +1,4 @@
+#include "engine/common/preset_line.h"
 #include "engine/common/schemas.h"
 #include "platform/base/codepage.h"
 #include "platform/base/text.h"
@@ -14,18 +15,18 @@ constexpr int lesson_count = 13;
 constexpr int minimum_reading_words = 900;
 constexpr int maximum_reading_words = 1500;
 
-enum class Family { Centre, Column, Page, None };
+using Family = preset::Family;
 
 const char* family_name(Family family)
 {
     switch (family) {
-    case Family::Centre:
+    case Family::centre:
         return "centre";
-    case Family::Column:
+    case Family::column:
         return "column";
-    case Family::Page:
+    case Family::page:
         return "page";
-    case Family::None:
+    case Family::none:
         break;
     }
     return "no";
@@ -42,35 +43,23 @@ struct LessonRecord {
 };
 
 const LessonRecord lesson_records[lesson_count] = {
-    { 129, 185, Family::Centre, false, { "EJ4", "EJ5", "PR3" } },
-    { 129, 186, Family::Column, false, { "EJ3", "EJ6", "PR2", "EV2" } },
-    { 129, 116, Family::Column, false, { "EJ3", "EJ6", "PR2", "EV2" } },
-    { 129, 187, Family::Page, false, { "EJ2", "EJ7", "PR1", "EV1" } },
-    { 129, 115, Family::Page, false, { "EJ2", "EJ8", "PR1", "EV1" } },
-    { 35, 0, Family::Centre, false, {} },
-    { 35, 0, Family::Centre, true, { "PR3" } },
-    { 36, 0, Family::Column, false, {} },
-    { 36, 0, Family::Column, true, { "PR2" } },
-    { 36, 0, Family::Column, true, { "EV2" } },
-    { 37, 0, Family::Page, false, {} },
-    { 37, 0, Family::Page, true, { "PR1" } },
-    { 37, 0, Family::Page, true, { "EV1" } },
+    { 129, 185, Family::centre, false, { "EJ4", "EJ5", "PR3" } },
+    { 129, 186, Family::column, false, { "EJ3", "EJ6", "PR2", "EV2" } },
+    { 129, 116, Family::column, false, { "EJ3", "EJ6", "PR2", "EV2" } },
+    { 129, 187, Family::page, false, { "EJ2", "EJ7", "PR1", "EV1" } },
+    { 129, 115, Family::page, false, { "EJ2", "EJ8", "PR1", "EV1" } },
+    { 35, 0, Family::centre, false, {} },
+    { 35, 0, Family::centre, true, { "PR3" } },
+    { 36, 0, Family::column, false, {} },
+    { 36, 0, Family::column, true, { "PR2" } },
+    { 36, 0, Family::column, true, { "EV2" } },
+    { 37, 0, Family::page, false, {} },
+    { 37, 0, Family::page, true, { "PR1" } },
+    { 37, 0, Family::page, true, { "EV1" } },
 };
 
 constexpr const char* section_codes[]
     = { "EJ2", "EJ3", "EJ4", "EJ5", "EJ6", "EJ7", "EJ8", "PR1", "PR2", "PR3", "EV1", "EV2", "EVI" };
-
-// The family the engine gives a lesson name when it applies a preset, tested in this order.
-Family family_of(std::string_view name)
-{
-    if (contains(name, "1") || contains(name, "Cen"))
-        return Family::Centre;
-    if (contains(name, "2") || contains(name, "3") || contains(name, "Col"))
-        return Family::Column;
-    if (contains(name, "4") || contains(name, "5") || contains(name, "g"))
-        return Family::Page;
-    return Family::None;
-}
 
 // The course a launcher list puts a CURSO in: the first of 35, 36, 37 that it begins with.
 int course_of(std::string_view course, const LanguageTexts& texts)
@@ -180,7 +169,7 @@ void LessonChecks::check_records()
                         + (own ? ": the lesson is known by its digit."
                                : ": a digit 1 to 5 makes a record count for that lesson."));
         }
-        if (const Family family = family_of(lesson); family != expected.family)
+        if (const Family family = preset::family_of(lesson); family != expected.family)
             fail(record,
                 "LECCION " + shown(lesson) + " gets the " + family_name(family)
                     + " block width but belongs to the " + family_name(expected.family)

@@ -1,5 +1,6 @@
 #include "engine/progress/progress.h"
 
+#include "engine/common/preset_line.h"
 #include "engine/common/time_of_day.h"
 #include "platform/base/text.h"
 
@@ -32,13 +33,16 @@ int lesson_of(std::string_view lesson_name)
 
 int lesson_family(std::string_view name)
 {
-    using vok::contains;
-    if (contains(name, "1") || contains(name, "Cen"))
+    switch (vok::preset::family_of(name)) {
+    case vok::preset::Family::centre:
         return 1;
-    if (contains(name, "2") || contains(name, "3") || contains(name, "Col"))
+    case vok::preset::Family::column:
         return 2;
-    if (contains(name, "4") || contains(name, "5") || contains(name, "g"))
+    case vok::preset::Family::page:
         return 3;
+    case vok::preset::Family::none:
+        break;
+    }
     return 0;
 }
 

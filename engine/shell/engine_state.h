@@ -15,6 +15,7 @@
 
 #include <array>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -75,6 +76,24 @@ struct EngineState {
     double nPar8 { 30 }; // improvement margin, percent
     double nPar9 { 2 }; // repetitions after which a part counts as done
     bool lNivelB { true }; // level B (preset line column 37 is "1")
+
+    // ---- Presets dialog values, meaningful only while the dialog runs: what its ten lists
+    // show (r12 the level as the text of its list entry) and its four check boxes.
+    std::string r1, r2, r3, r4, r5, r6, r8, r9, r10, r12;
+    bool r6i { false }, r7i { false }, r8i { false }, r9i { false };
+    bool pUno { false }, pDos { false }, pTres { false }; // the preset selected in the dialog
+    bool pLinicio { false }; // the dialog is being built and its controls do not exist yet
+    bool lSalir { false }; // leave flag of the dialog, set by PSALIR
+
+    // Network mode: the block width, period and exposure the preset gave each lessons-table
+    // record, by record number. The lesson buffer reads them in place of the shared table's,
+    // which every machine reads and no engine start rewrites.
+    struct LessonPace {
+        double BLOQUE { 0 };
+        double LAPSO { 0 };
+        double EXPOSICION { 0 };
+    };
+    std::map<std::int64_t, LessonPace> lesson_paces;
 
     // ---- Current student and record buffers
     std::string UltAlumno { " " }; // the current student's name

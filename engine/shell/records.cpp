@@ -44,6 +44,13 @@ bool VOKX_AW(Engine& engine)
     state.W1_EXPOSIY = number("EXPOSICION");
     state.W1_TEXTO_Y = text("TEXTO_EVAL");
     state.W1_EVALUAY = text("EVALUACION");
+    if (lessons) {
+        if (auto pace = state.lesson_paces.find(lessons->record_number()); pace != state.lesson_paces.end()) {
+            state.W1_BLOQUEY = pace->second.BLOQUE;
+            state.W1_LAPSOY = pace->second.LAPSO;
+            state.W1_EXPOSIY = pace->second.EXPOSICION;
+        }
+    }
     return true;
 }
 

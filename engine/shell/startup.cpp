@@ -1,6 +1,6 @@
 #include "engine/shell/shell.h"
 
-#include "platform/base/lines.h"
+#include "engine/common/student_file.h"
 #include "platform/base/program_exit.h"
 
 #include <algorithm>
@@ -30,10 +30,7 @@ bool network_mode_from(const std::optional<std::string>& contents)
     return contents.has_value() && !(contents->size() >= 1 && (*contents)[0] == '1');
 }
 
-std::string normalised_student_name(std::string_view contents)
-{
-    return std::string(vok::trim_right(vok::breaks_to_blanks(contents)));
-}
+std::string normalised_student_name(std::string_view contents) { return vok::student_file::normalised(contents); }
 
 namespace {
 
@@ -83,7 +80,7 @@ void choose_current_student(Engine& engine)
     state.UltAlumno = " ";
     if (!students)
         return;
-    std::optional<std::string> const file = read_optional(engine, state.cDirAct + "UltAlumno.tx");
+    std::optional<std::string> const file = read_optional(engine, state.cDirAct + std::string(vok::student_file::name));
     std::string const named = file ? normalised_student_name(*file) : std::string();
     if (!named.empty()) {
         bool const found = students->locate([&named](const Table& record) {

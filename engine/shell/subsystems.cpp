@@ -2,6 +2,8 @@
 
 #include "engine/lesson/lesson.h"
 #include "engine/progress/progress.h"
+#include "engine/settings/help.h"
+#include "engine/settings/presets.h"
 #include "engine/students/results.h"
 #include "engine/text/chooser.h"
 
@@ -15,6 +17,8 @@ Hooks subsystem_hooks()
     hooks.CHECA_ESTADO = CHECA_ESTADO;
     install_text_hooks(hooks);
     hooks.LERAP = [](Engine& engine, int record) { return LERAP(engine, record, section_steps(), section_runners()); };
+    hooks.PCARGA = PCARGA;
+    hooks.CARGAAYU = CARGAAYU;
     hooks.RESULTADOS = [](Engine& engine, bool first) { RESULTADOS(engine, first); };
     return hooks;
 }

@@ -1,0 +1,16 @@
+#pragma once
+
+// The engine's help: the topic tree of the help topic file and the welcome text, loaded at
+// every engine start, and the help topic browser (action 601).
+
+#include "engine/shell/engine_state.h"
+
+namespace engine {
+
+// Fills the topic tree (tit1 to tem3) from "len\temas<n>.tx" of the current language; every
+// slot without a topic holds " ". Entries the file holds after its end entry (whose key holds
+// text 110), entries without a topic number and numbers beyond 8 fill nothing. A missing file
+// leaves the tree empty.
+void CARGAAYU(Engine&);
+
+}
