@@ -4,6 +4,7 @@
 #include "engine/progress/progress.h"
 #include "engine/settings/help.h"
 #include "engine/settings/presets.h"
+#include "engine/students/registration.h"
 #include "engine/students/results.h"
 #include "engine/text/chooser.h"
 
@@ -19,6 +20,7 @@ Hooks subsystem_hooks()
     hooks.LERAP = [](Engine& engine, int record) { return LERAP(engine, record, section_steps(), section_runners()); };
     hooks.PCARGA = PCARGA;
     hooks.CARGAAYU = CARGAAYU;
+    hooks.ALTA_ALUX = ALTA_ALUX;
     hooks.RESULTADOS = [](Engine& engine, bool first) { RESULTADOS(engine, first); };
     return hooks;
 }

@@ -18,6 +18,9 @@ namespace {
 
 class FltkDesktop;
 
+// The height of a closed drop-down list, in pixels: one entry row.
+constexpr int drop_down_row_height = 24;
+
 // Screen text: OEM bytes to UTF-8, CR LF to one line break.
 std::string screen_text(std::string_view bytes)
 {
@@ -755,7 +758,10 @@ private:
             const ControlState* state = controls().find(id);
             if (!state || !mirror.widget)
                 continue;
-            const Rect rect = window_rect_top_left(id);
+            Rect rect = window_rect_top_left(id);
+            // A drop-down list's rectangle holds its open list too; closed it is one row high.
+            if (state->kind == ControlKind::FixedList || state->kind == ControlKind::EditList)
+                rect.height = std::min(rect.height, drop_down_row_height);
             const bool shown = controls().is_shown(id) && state->kind != ControlKind::Menu;
             if (mirror.window) {
                 if (rect.x != mirror.window->x() || rect.y != mirror.window->y() || rect.width != mirror.window->w()
