@@ -1,0 +1,192 @@
+// Action 101 in the real engine program, headless, driven by operator scripts: registering,
+// selecting and reactivating students, whole names, refused names.
+
+#include "platform/base/codepage.h"
+#include "platform/dbf/table.h"
+#include "support/install_folder.h"
+#include "support/lesson_run.h"
+#include "support/temporary_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <sys/wait.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Stored {
+    std::string NOM;
+    std::string STATUS { " " };
+    friend bool operator==(const Stored&, const Stored&) = default;
+};
+
+std::string slurp(const fs::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream contents;
+    contents << file.rdbuf();
+    return contents.str();
+}
+
+void write(const fs::path& path, const std::string& contents) { std::ofstream(path, std::ios::binary) << contents; }
+
+std::string padded(std::string name)
+{
+    name.resize(20, ' ');
+    return name;
+}
+
+class RegistrationProgram : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folders = test_support::folders_below(m_root.path());
+        ASSERT_TRUE(test_support::build_install_folder(folders));
+        write(folders.install / "CTL" / "SECUEN.CIA", "KOLVA101000");
+    }
+
+    void add(const Stored& student)
+    {
+        test_support::append_record(folders.install / "ALUMNOS.DBF", [&](vok::dbf::Table& table) {
+            table.set_text("NOM", student.NOM);
+            table.set_text("STATUS", student.STATUS);
+            table.set_number("EDAD", 2);
+            table.set_number("EV_INICIAL", 180);
+            table.set_text("COL_LETRAS", "W+");
+            table.set_text("COL_FONDO", "B");
+            table.set_text("COL_RESAL", "GR+");
+        });
+    }
+
+    // Runs the engine on the script; what it showed in message boxes (one line each, UTF-8).
+    std::string run(const std::string& script)
+    {
+        fs::path const script_file = m_root / "script.txt";
+        write(script_file, script);
+        std::string const command = "env VOK_DESKTOP=headless VOK_OPERATOR='" + script_file.string() + "' VOK_INSTALL_DIR='"
+            + folders.install.string() + "' VOK_MACHINE_DIR='" + folders.machine.string() + "' '" + VOK_ENGINE_PROGRAM
+            + "' 2>'" + (m_root / "errors").string() + "'";
+        int const status = std::system(command.c_str());
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << script << slurp(m_root / "errors");
+        return slurp(m_root / "errors");
+    }
+
+    std::vector<Stored> stored()
+    {
+        std::vector<Stored> all;
+        auto table = test_support::open_table(folders.install / "ALUMNOS.DBF");
+        for (std::int64_t record = 1; table && record <= table->record_count(); ++record) {
+            table->go_to(record);
+            all.push_back({ std::string(vok::trim(table->text("NOM"))), table->text("STATUS") });
+        }
+        return all;
+    }
+
+    std::optional<std::string> student_file()
+    {
+        fs::path const file = folders.machine / "UltAlumno.tx";
+        if (!fs::exists(file))
+            return std::nullopt;
+        return slurp(file);
+    }
+
+    vok::Folders folders;
+
+private:
+    test_support::TemporaryFolder m_root { "vok-registration" };
+};
+
+// The texts as the program's boxes show them, one a line.
+std::string box(std::string_view utf8) { return std::string(utf8) + "\n"; }
+
+TEST_F(RegistrationProgram, ANewStudentIsStoredWithColoursPresetAndCurrentStudentFile)
+{
+    // The first stage is forced to a new student; Enter in the list ends it. One click moves
+    // the letters from pale grey to white; the colour stage ends with Continue.
+    EXPECT_EQ(run("key 13\ntype ana\nkey 13\nclick face 4\nclick face 110\n"), "");
+    ASSERT_EQ(stored(), (std::vector<Stored> { { "ANA" } }));
+    auto table = test_support::open_table(folders.install / "ALUMNOS.DBF");
+    table->go_to(1);
+    EXPECT_EQ(table->text("COL_LETRAS"), "W+ ");
+    EXPECT_EQ(table->text("COL_FONDO"), "N  ");
+    EXPECT_EQ(table->text("COL_RESAL"), "GR+");
+    EXPECT_EQ(vok::oem_to_utf8(std::string(vok::trim(table->text("ULT_CURSO")))), "Curso completo");
+    // The preset chosen (none offered yet: preset 2) gives the starting period and width.
+    EXPECT_EQ(table->number("EDAD"), 2);
+    EXPECT_EQ(table->number("ULT_TIEMPO"), 12);
+    EXPECT_EQ(table->number("ULT_BLOQUE"), 20);
+    EXPECT_EQ(table->number("EV_INICIAL"), 0);
+    EXPECT_EQ(student_file(), padded("ANA"));
+}
+
+TEST_F(RegistrationProgram, AStoredStudentIsSelectedByItsWholeName)
+{
+    add({ "ANABEL" });
+    add({ "ANA" });
+    add({ "LUIS" });
+    write(folders.machine / "UltAlumno.tx", "LUIS");
+    struct Case {
+        const char* entry;
+        const char* selected;
+    } const cases[] { { "ANA", "ANA" }, { "ANABEL", "ANABEL" }, { "LUIS", "LUIS" } };
+    for (const auto& c : cases) {
+        EXPECT_EQ(run(std::string("choose ") + c.entry + "\nclick face 110\n"), "") << c.entry;
+        EXPECT_EQ(student_file(), padded(c.selected)) << c.entry;
+    }
+    // Continue at once confirms the current student; a second Continue ends the confirmation.
+    EXPECT_EQ(run("click face 110\nclick face 110\n"), "");
+    EXPECT_EQ(student_file(), padded("LUIS"));
+    EXPECT_EQ(stored(), (std::vector<Stored> { { "ANABEL" }, { "ANA" }, { "LUIS" } }));
+}
+
+TEST_F(RegistrationProgram, TypedNamesRegisterReactivateOrTakeTheStoredStudent)
+{
+    add({ "ANABEL" });
+    add({ "OLGA", "*" });
+    write(folders.machine / "UltAlumno.tx", "ANABEL");
+    struct Case {
+        const char* typed;
+        std::string boxes;
+        std::vector<Stored> students;
+        const char* current;
+    } const cases[] {
+        // ANABEL does not stand for ANA: a new student, whose colours stage ends with Continue.
+        { "ana", "", { { "ANABEL" }, { "OLGA", "*" }, { "ANA" } }, "ANA" },
+        { "anabel", box("Ese nombre ya está registrado. Se usará el alumno que tiene ese nombre."),
+            { { "ANABEL" }, { "OLGA", "*" }, { "ANA" } }, "ANABEL" },
+        { "olga", box("El alumno OLGA estaba dado de baja y ha sido reactivado."),
+            { { "ANABEL" }, { "OLGA" }, { "ANA" } }, "OLGA" },
+    };
+    for (const auto& c : cases) {
+        // Continue ends the new student's colour stage; a box is answered by the closing.
+        std::string const script = std::string("choose (alumno nuevo)\ntype ") + c.typed + "\nkey 13\nclick face 110\n";
+        EXPECT_EQ(run(script), c.boxes) << c.typed;
+        EXPECT_EQ(stored(), c.students) << c.typed;
+        EXPECT_EQ(student_file(), padded(c.current)) << c.typed;
+    }
+}
+
+TEST_F(RegistrationProgram, RefusedNamesStoreNothing)
+{
+    add({ "ANA" });
+    write(folders.machine / "UltAlumno.tx", "ANA");
+    std::string const refused = box("El nombre no es válido: no puede estar vacío ni empezar con un espacio. No se ha guardado nada.");
+    for (const char* typed : { "", " luis", "a@b", "@luis" }) {
+        std::string script = "choose (alumno nuevo)\n";
+        if (*typed)
+            script += std::string("type ") + typed + "\n";
+        script += "key 13\n";
+        EXPECT_EQ(run(script), refused) << typed;
+        EXPECT_EQ(stored(), (std::vector<Stored> { { "ANA" } })) << typed;
+        EXPECT_EQ(student_file(), "ANA") << typed;
+    }
+}
+
+}
