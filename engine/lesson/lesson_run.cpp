@@ -44,23 +44,8 @@ enum class Flow {
 void set_screen_values(LessonRun& run)
 {
     EngineState& state = run.state;
-    switch (state.TAMAN) {
-    case 1:
-        state.Q = 0;
-        state.QQ = 0;
-        run.DEFI_ROWS = 27;
-        break;
-    case 2:
-        state.Q = 80;
-        state.QQ = 83;
-        run.DEFI_ROWS = 29;
-        break;
-    default:
-        state.Q = 192;
-        state.QQ = 167;
-        run.DEFI_ROWS = 38;
-        break;
-    }
+    set_layout_offset(state);
+    run.DEFI_ROWS = state.TAMAN == 1 ? 27 : state.TAMAN == 2 ? 29 : 38;
 }
 
 // The section description file of the language, whole. A missing file gives an empty text

@@ -15,9 +15,9 @@ using shell_test::Student;
 
 vok::Translations const spanish = test_support::shipped_texts(1);
 
-class StudentChooser : public ::testing::Test {
-protected:
-    StudentChooser()
+// A students table of its own with an engine on the headless desktop.
+struct Students {
+    Students()
         : files(folder.folders)
         , engine(desktop, files)
     {
@@ -25,32 +25,29 @@ protected:
         engine.state.aTa = spanish;
     }
 
-    // The students table opened as the engine has it, selected, on record `record`.
-    void open_students(int record = 1)
+    // The table opened as the engine has it, selected, on record `record`.
+    ::testing::AssertionResult open(int record = 1)
     {
         vok::Status const opened = engine.tables.use(engine::areas::students, folder.folders.install / "ALUMNOS.DBF",
             engine::aliases::students, vok::dbf::OpenMode::Exclusive);
-        ASSERT_TRUE(opened.is_ok()) << opened.message();
+        if (!opened.is_ok())
+            return ::testing::AssertionFailure() << opened.message();
         engine.tables.select(engine::areas::students);
         engine.tables.current()->go_to(record);
+        return ::testing::AssertionSuccess();
     }
 
-    vok::dbf::Table& students() { return *engine.tables.alias(engine::aliases::students); }
+    vok::dbf::Table& table() { return *engine.tables.alias(engine::aliases::students); }
 
+    // Every record's trimmed name and status.
     std::vector<std::string> names()
     {
         std::vector<std::string> all;
-        for (std::int64_t record = 1; record <= students().record_count(); ++record) {
-            students().go_to(record);
-            all.push_back(std::string(vok::trim(students().text("NOM"))) + students().text("STATUS"));
+        for (std::int64_t record = 1; record <= table().record_count(); ++record) {
+            table().go_to(record);
+            all.push_back(std::string(vok::trim(table().text("NOM"))) + table().text("STATUS"));
         }
         return all;
-    }
-
-    void run(vok::ScriptOperator script)
-    {
-        m_script = std::move(script);
-        desktop.set_operator([this](const vok::ScreenView& view) { return m_script(view); });
     }
 
     const vok::ControlState* shown_list() const
@@ -65,48 +62,47 @@ protected:
     vok::RealFileSystem files;
     vok::HeadlessDesktop desktop;
     engine::Engine engine;
-
-private:
-    vok::ScriptOperator m_script;
 };
 
-TEST_F(StudentChooser, ListsActiveStudentsFromTheCurrentRecordAndPositionsOnTheWholeName)
+TEST(StudentChooser, ListsActiveStudentsFromTheCurrentRecordAndPositionsOnTheWholeName)
 {
+    Students students;
     for (const char* name : { "ANABEL", "LUIS", "ANA" })
-        folder.add_student({ .NOM = name });
-    folder.add_student({ .NOM = "OLGA", .STATUS = "*" });
-    open_students(2);
+        students.folder.add_student({ .NOM = name });
+    students.folder.add_student({ .NOM = "OLGA", .STATUS = "*" });
+    ASSERT_TRUE(students.open(2));
     std::vector<std::string> listed;
     vok::ScriptOperator script;
     script.then([&](const vok::ScreenView&) -> std::optional<vok::Action> {
-        if (const vok::ControlState* list = shown_list())
+        if (const vok::ControlState* list = students.shown_list())
             listed = list->items;
         return vok::Action::nothing();
     });
     script.then(vok::steps::choose("ANA"));
-    run(std::move(script));
-    engine::MULTIPLE(engine);
+    students.desktop.set_operator(std::move(script));
+    engine::MULTIPLE(students.engine);
     EXPECT_EQ(listed, (std::vector<std::string> { spanish[117], "LUIS", "ANA" }));
-    EXPECT_EQ(students().record_number(), 3); // ANA, not ANABEL before her
-    EXPECT_EQ(students().record_count(), 4);
-    EXPECT_EQ(engine.state.Q, 0);
-    EXPECT_EQ(engine.state.QQ, 0);
+    EXPECT_EQ(students.table().record_number(), 3); // ANA, not ANABEL before her
+    EXPECT_EQ(students.table().record_count(), 4);
+    EXPECT_EQ(students.engine.state.Q, 0);
+    EXPECT_EQ(students.engine.state.QQ, 0);
 }
 
-TEST_F(StudentChooser, ClosingTheListChangesNothing)
+TEST(StudentChooser, ClosingTheListChangesNothing)
 {
-    folder.add_student({ .NOM = "ANA" });
-    folder.add_student({ .NOM = "LUIS" });
-    open_students(2);
+    Students students;
+    students.folder.add_student({ .NOM = "ANA" });
+    students.folder.add_student({ .NOM = "LUIS" });
+    ASSERT_TRUE(students.open(2));
     vok::ScriptOperator script;
     script.then(vok::steps::close());
-    run(std::move(script));
-    engine::MULTIPLE(engine);
-    EXPECT_EQ(students().record_number(), 2);
-    EXPECT_EQ(names(), (std::vector<std::string> { "ANA ", "LUIS " }));
+    students.desktop.set_operator(std::move(script));
+    engine::MULTIPLE(students.engine);
+    EXPECT_EQ(students.table().record_number(), 2);
+    EXPECT_EQ(students.names(), (std::vector<std::string> { "ANA ", "LUIS " }));
 }
 
-TEST_F(StudentChooser, ANewNameIsCheckedAsTheRegistrationChecksIt)
+TEST(StudentChooser, ANewNameIsCheckedAsTheRegistrationChecksIt)
 {
     struct Case {
         std::string typed;
@@ -122,17 +118,9 @@ TEST_F(StudentChooser, ANewNameIsCheckedAsTheRegistrationChecksIt)
         { "a\tb", { "ANA " }, true },
     };
     for (const auto& c : cases) {
-        shell_test::InstallFolder own;
-        vok::RealFileSystem own_files(own.folders);
-        vok::HeadlessDesktop own_desktop;
-        own_desktop.open_console_window("vok");
-        engine::Engine own_engine(own_desktop, own_files);
-        own_engine.state.aTa = spanish;
-        own.add_student({ .NOM = "ANA" });
-        ASSERT_TRUE(own_engine.tables.use(engine::areas::students, own.folders.install / "ALUMNOS.DBF",
-            engine::aliases::students, vok::dbf::OpenMode::Exclusive).is_ok());
-        own_engine.tables.select(engine::areas::students);
-        own_engine.tables.current()->go_top();
+        Students students;
+        students.folder.add_student({ .NOM = "ANA" });
+        ASSERT_TRUE(students.open());
         vok::ScriptOperator script;
         script.whenever(vok::steps::answer_box());
         script.then(vok::steps::choose(spanish[117]));
@@ -148,22 +136,15 @@ TEST_F(StudentChooser, ANewNameIsCheckedAsTheRegistrationChecksIt)
             return paste;
         });
         script.then(vok::steps::press(vok::key::enter));
-        own_desktop.set_operator(std::move(script));
-        engine::MULTIPLE(own_engine);
-
-        vok::dbf::Table& table = *own_engine.tables.current();
-        std::vector<std::string> stored;
-        for (std::int64_t record = 1; record <= table.record_count(); ++record) {
-            table.go_to(record);
-            stored.push_back(std::string(vok::trim(table.text("NOM"))) + table.text("STATUS"));
-        }
-        EXPECT_EQ(stored, c.names) << c.typed;
-        EXPECT_EQ(own_desktop.boxes(), c.refused ? std::vector<std::string> { spanish[135] } : std::vector<std::string> {})
+        students.desktop.set_operator(std::move(script));
+        engine::MULTIPLE(students.engine);
+        EXPECT_EQ(students.names(), c.names) << c.typed;
+        EXPECT_EQ(students.desktop.boxes(), c.refused ? std::vector<std::string> { spanish[135] } : std::vector<std::string> {})
             << c.typed;
     }
 }
 
-TEST_F(StudentChooser, RemovalAsksAndMarksTheStudentRemoved)
+TEST(StudentRemoval, AsksAndMarksTheStudentRemoved)
 {
     struct Case {
         const char* name;
@@ -176,29 +157,17 @@ TEST_F(StudentChooser, RemovalAsksAndMarksTheStudentRemoved)
         { "answered yes", 180, true, true },
     };
     for (const auto& c : cases) {
-        shell_test::InstallFolder own;
-        vok::RealFileSystem own_files(own.folders);
-        vok::HeadlessDesktop own_desktop;
-        own_desktop.open_console_window("vok");
-        engine::Engine own_engine(own_desktop, own_files);
-        own_engine.state.aTa = spanish;
-        own.add_student({ .NOM = "LUIS", .EV_INICIAL = 200 });
-        own.add_student({ .NOM = "ANA", .EV_INICIAL = c.EV_INICIAL });
-        own.write("machine/UltAlumno.tx", "ANA");
-        ASSERT_TRUE(own_engine.tables.use(engine::areas::students, own.folders.install / "ALUMNOS.DBF",
-            engine::aliases::students, vok::dbf::OpenMode::Exclusive).is_ok());
-        own_engine.tables.alias(engine::aliases::students)->go_to(2);
-        own_desktop.set_operator([&c](const vok::ScreenView& view) {
+        Students students;
+        students.folder.add_student({ .NOM = "LUIS", .EV_INICIAL = 200 });
+        students.folder.add_student({ .NOM = "ANA", .EV_INICIAL = c.EV_INICIAL });
+        students.folder.write("machine/UltAlumno.tx", "ANA");
+        ASSERT_TRUE(students.open(2));
+        students.desktop.set_operator([&c](const vok::ScreenView& view) {
             return view.message_box ? vok::Action::answer(c.yes) : vok::Action::nothing();
         });
-        EXPECT_EQ(engine::BORRA(own_engine), c.removed) << c.name;
-
-        vok::dbf::Table& table = *own_engine.tables.alias(engine::aliases::students);
-        table.go_to(2);
-        EXPECT_EQ(table.text("STATUS"), c.removed ? "*" : " ") << c.name;
-        table.go_to(1);
-        EXPECT_EQ(table.text("STATUS"), " ") << c.name;
-        EXPECT_EQ(std::filesystem::exists(own.folders.machine / "UltAlumno.tx"), !c.removed) << c.name;
+        EXPECT_EQ(engine::BORRA(students.engine), c.removed) << c.name;
+        EXPECT_EQ(students.names(), (std::vector<std::string> { "LUIS ", c.removed ? "ANA*" : "ANA " })) << c.name;
+        EXPECT_EQ(std::filesystem::exists(students.folder.folders.machine / "UltAlumno.tx"), !c.removed) << c.name;
         std::vector<std::string> expected_boxes;
         if (c.EV_INICIAL == 0)
             expected_boxes = { spanish[138] };
@@ -206,7 +175,7 @@ TEST_F(StudentChooser, RemovalAsksAndMarksTheStudentRemoved)
             expected_boxes.push_back(spanish[543] + "ANA" + spanish[544]);
         if (c.removed)
             expected_boxes.push_back(spanish[139] + "ANA" + spanish[140]);
-        EXPECT_EQ(own_desktop.boxes(), expected_boxes) << c.name;
+        EXPECT_EQ(students.desktop.boxes(), expected_boxes) << c.name;
     }
 }
 

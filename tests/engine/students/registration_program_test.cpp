@@ -6,6 +6,7 @@
 #include "support/install_folder.h"
 #include "support/lesson_run.h"
 #include "support/temporary_folder.h"
+#include "engine/students/program_support.h"
 
 #include <gtest/gtest.h>
 
@@ -20,22 +21,13 @@
 namespace {
 
 namespace fs = std::filesystem;
+using namespace students_test;
 
 struct Stored {
     std::string NOM;
     std::string STATUS { " " };
     friend bool operator==(const Stored&, const Stored&) = default;
 };
-
-std::string slurp(const fs::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream contents;
-    contents << file.rdbuf();
-    return contents.str();
-}
-
-void write(const fs::path& path, const std::string& contents) { std::ofstream(path, std::ios::binary) << contents; }
 
 std::string padded(std::string name)
 {

@@ -5,6 +5,7 @@
 #include "support/install_folder.h"
 #include "support/lesson_run.h"
 #include "support/temporary_folder.h"
+#include "engine/students/program_support.h"
 #include "engine/students/results_support.h"
 
 #include <gtest/gtest.h>
@@ -20,16 +21,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace students_test;
-
-std::string slurp(const fs::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream contents;
-    contents << file.rdbuf();
-    return contents.str();
-}
-
-void write(const fs::path& path, const std::string& contents) { std::ofstream(path, std::ios::binary) << contents; }
 
 void add_student(const fs::path& table, const std::string& name)
 {
