@@ -191,4 +191,33 @@ TEST_F(Registration, ARefusedAppendLockStoresNothingAndRunsNoEvaluation)
             << vok::kind_name(state->kind) << " " << state->caption;
 }
 
+TEST_F(Registration, TheListHoldsEveryActiveStudent)
+{
+    {
+        auto table = test_support::open_table(folders.install / "ALUMNOS.DBF");
+        ASSERT_TRUE(table);
+        for (int index = 0; index < 120; ++index) {
+            ASSERT_TRUE(table->append_blank().is_ok());
+            table->set_text("NOM", "ALUMNO " + std::to_string(index));
+            table->set_text("STATUS", index == 5 ? "*" : " ");
+            table->set_number("EV_INICIAL", 180);
+        }
+    }
+    std::vector<std::string> listed;
+    vok::ScriptOperator script;
+    script.then([&](const vok::ScreenView& view) -> std::optional<vok::Action> {
+        for (const vok::ControlState* state : view.controls.controls())
+            if (state->kind == vok::ControlKind::FixedList)
+                listed = state->items;
+        return vok::Action::nothing();
+    });
+    script.then(vok::steps::choose("ALUMNO 119")).then(vok::steps::click_face(110));
+    EXPECT_EQ(run(std::move(script)), 0);
+    ASSERT_EQ(listed.size(), 120u); // the new-student entry and 119 active students
+    EXPECT_EQ(listed.back(), "ALUMNO 119");
+    EXPECT_EQ(std::find(listed.begin(), listed.end(), "ALUMNO 5"), listed.end());
+    std::ifstream file(folders.machine / "UltAlumno.tx", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), "ALUMNO 119          ");
+}
+
 }
