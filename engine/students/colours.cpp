@@ -3,6 +3,8 @@
 #include "platform/base/text.h"
 #include "platform/desktop/model.h"
 
+#include <algorithm>
+
 namespace engine {
 
 namespace {

@@ -8,6 +8,7 @@
 #include "engine/text/advice.h"
 #include "engine/text/callbacks.h"
 
+#include <algorithm>
 #include <array>
 
 namespace engine {

@@ -165,30 +165,50 @@ TEST_F(Registration, ANewStudentStartsAtThePaceOfThePresetChosenAndIsEvaluated)
     EXPECT_EQ(evaluated, std::vector<std::string> { "LUIS" });
 }
 
-TEST_F(Registration, ARefusedAppendLockStoresNothingAndRunsNoEvaluation)
+TEST_F(Registration, ARefusedLockStoresNothingAndRunsNoEvaluation)
 {
     add("ANA", 180);
+    add("OLGA", 180);
+    {
+        auto table = test_support::open_table(folders.install / "ALUMNOS.DBF");
+        table->go_to(2);
+        table->set_text("STATUS", "*");
+    }
     std::ofstream(folders.install / "red.tx", std::ios::binary) << "0";
-    // Another machine holds the lock of the record an append would write.
-    std::unique_ptr<vok::dbf::Table> other;
-    ASSERT_TRUE(vok::dbf::Table::open(folders.install / "ALUMNOS.DBF", vok::dbf::OpenMode::Shared, &other).is_ok());
-    ASSERT_TRUE(other->lock_record(2).is_ok());
     std::ofstream(folders.machine / "UltAlumno.tx", std::ios::binary) << "ANA";
+    vok::Translations const spanish = test_support::shipped_texts(1);
+    struct Case {
+        const char* typed;
+        int locked; // the record another machine holds
+        std::string last_box;
+    } const cases[] {
+        { "luis", 3, spanish[396] }, // the record an append would write
+        { "olga", 2, spanish[395] }, // the removed student to reactivate
+    };
+    for (const auto& c : cases) {
+        std::unique_ptr<vok::dbf::Table> other;
+        ASSERT_TRUE(vok::dbf::Table::open(folders.install / "ALUMNOS.DBF", vok::dbf::OpenMode::Shared, &other).is_ok());
+        ASSERT_TRUE(other->lock_record(c.locked).is_ok());
+        vok::HeadlessDesktop own;
+        vok::ScriptOperator script;
+        script.whenever(vok::steps::answer_box());
+        script.then(vok::steps::choose("(alumno nuevo)")).then(vok::steps::type(c.typed)).then(vok::steps::press(vok::key::enter));
+        script.then(vok::steps::click_face(110));
+        own.set_operator([&script](const vok::ScreenView& view) { return script(view); });
+        EXPECT_EQ(engine::run(own, folders, hooks), 0);
 
-    vok::ScriptOperator script;
-    script.whenever(vok::steps::answer_box());
-    script.then(vok::steps::choose("(alumno nuevo)")).then(vok::steps::type("luis")).then(vok::steps::press(vok::key::enter));
-    script.then(vok::steps::click_face(110));
-    EXPECT_EQ(run(std::move(script)), 0);
-    EXPECT_EQ(other->record_count(), 1);
-    EXPECT_EQ(desktop.boxes().back(), test_support::shipped_texts(1)[396]);
-    EXPECT_TRUE(evaluated.empty());
-    std::ifstream file(folders.machine / "UltAlumno.tx", std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), "ANA");
-    for (const vok::ControlState* state : desktop.controls().controls())
-        EXPECT_TRUE(state->kind == vok::ControlKind::Desktop || state->kind == vok::ControlKind::Window
-            || state->kind == vok::ControlKind::RaisedBox)
-            << vok::kind_name(state->kind) << " " << state->caption;
+        EXPECT_EQ(other->record_count(), 2) << c.typed;
+        other->go_to(2);
+        EXPECT_EQ(other->text("STATUS"), "*") << c.typed;
+        EXPECT_EQ(own.boxes().back(), c.last_box) << c.typed;
+        EXPECT_TRUE(evaluated.empty()) << c.typed;
+        std::ifstream file(folders.machine / "UltAlumno.tx", std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), "ANA") << c.typed;
+        for (const vok::ControlState* state : own.controls().controls())
+            EXPECT_TRUE(state->kind == vok::ControlKind::Desktop || state->kind == vok::ControlKind::Window
+                || state->kind == vok::ControlKind::RaisedBox)
+                << c.typed << ": " << vok::kind_name(state->kind) << " " << state->caption;
+    }
 }
 
 TEST_F(Registration, TheListHoldsEveryActiveStudent)
