@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 
 namespace vok {
 
@@ -172,6 +173,12 @@ HeadlessDesktop::HeadlessDesktop(HeadlessOptions options)
     , m_options(std::move(options))
     , m_clipboard(m_options.clipboard)
 {
+}
+
+HeadlessDesktop::~HeadlessDesktop()
+{
+    if (!m_options.transcript_file.empty())
+        std::ofstream(m_options.transcript_file, std::ios::binary) << oem_to_utf8(m_transcript.text());
 }
 
 Status HeadlessDesktop::start()
@@ -460,6 +467,10 @@ void HeadlessDesktop::control_changed(ControlId id, std::string_view what)
             line += " face " + std::to_string(state->face);
         if (!state->caption.empty())
             line += " \"" + state->caption + "\"";
+        if (state->text_colour)
+            line += " text " + std::to_string(*state->text_colour);
+        if (state->background)
+            line += " background " + std::to_string(*state->background);
         if (!state->visible)
             line += " hidden";
     } else if (what == "caption") {

@@ -6,6 +6,7 @@
 #include "platform/base/clock.h"
 #include "platform/desktop/desktop.h"
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -149,6 +150,8 @@ struct HeadlessOptions {
     Status editor_status;
     // The text editor: recorded, then run here; without it only recorded, with `editor_status`.
     std::function<Status(std::string_view path)> editor;
+    // Where the transcript is written when the desktop goes (runs of the real programs).
+    std::filesystem::path transcript_file;
 };
 
 class HeadlessDesktop;
@@ -166,6 +169,7 @@ struct ClockHolder {
 class HeadlessDesktop final : private headless_detail::ClockHolder, public Desktop {
 public:
     explicit HeadlessDesktop(HeadlessOptions = {});
+    ~HeadlessDesktop() override;
 
     Status start() override;
 
@@ -268,6 +272,7 @@ Status parse_operator_script(std::string_view script, ScriptOperator* result);
 // For runs of the real programs: the operator from the file named by VOK_OPERATOR (none: close
 // at once), message boxes echoed to standard error, the system's date and time as the start.
 // The text editor is started (run_editor) only when VOK_EDITOR names one; else only recorded.
+// VOK_TRANSCRIPT names a file that receives the transcript at the end.
 // Nothing and an error for a script that cannot be read or parsed.
 std::unique_ptr<Desktop> make_headless_desktop(Status* status);
 

@@ -393,6 +393,8 @@ std::unique_ptr<Desktop> make_headless_desktop(Status* status)
     options.echo_boxes = true;
     if (const char* editor = std::getenv("VOK_EDITOR"); editor && *editor)
         options.editor = run_editor;
+    if (const char* transcript = std::getenv("VOK_TRANSCRIPT"); transcript && *transcript)
+        options.transcript_file = transcript;
     auto desktop = std::make_unique<HeadlessDesktop>(options);
     desktop->set_operator(std::move(script_operator));
     *status = Status::ok();

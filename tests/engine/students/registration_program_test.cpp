@@ -62,7 +62,8 @@ protected:
     {
         fs::path const script_file = m_root / "script.txt";
         write(script_file, script);
-        std::string const command = "env VOK_DESKTOP=headless VOK_OPERATOR='" + script_file.string() + "' VOK_INSTALL_DIR='"
+        std::string const command = "env VOK_DESKTOP=headless VOK_OPERATOR='" + script_file.string() + "' VOK_TRANSCRIPT='"
+            + transcript_file().string() + "' VOK_INSTALL_DIR='"
             + folders.install.string() + "' VOK_MACHINE_DIR='" + folders.machine.string() + "' '" + VOK_ENGINE_PROGRAM
             + "' 2>'" + (m_root / "errors").string() + "'";
         int const status = std::system(command.c_str());
@@ -88,6 +89,8 @@ protected:
             return std::nullopt;
         return slurp(file);
     }
+
+    fs::path transcript_file() const { return m_root / "transcript.txt"; }
 
     vok::Folders folders;
 
@@ -179,6 +182,50 @@ TEST_F(RegistrationProgram, RefusedNamesStoreNothing)
         EXPECT_EQ(stored(), (std::vector<Stored> { { "ANA" } })) << typed;
         EXPECT_EQ(student_file(), "ANA") << typed;
     }
+}
+
+// What the transcript of a run says after each `marker`: the words that follow `after`.
+std::vector<std::string> noted(const std::string& transcript, std::string_view marker, std::string_view after)
+{
+    std::vector<std::string> found;
+    std::istringstream lines(transcript);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find(marker) == std::string::npos)
+            continue;
+        std::size_t const at = line.find(after);
+        if (at != std::string::npos)
+            found.push_back(line.substr(at + after.size()));
+    }
+    return found;
+}
+
+TEST_F(RegistrationProgram, ColourButtonsRepaintAndThePreviewsShowTheNewPairs)
+{
+    add({ "ANA" }); // letters white, background blue, highlight yellow
+    write(folders.machine / "UltAlumno.tx", "ANA");
+    // Two clicks on the letters: black, then (blue taken) red; Continue twice confirms ANA.
+    EXPECT_EQ(run("click face 4\nclick face 4\nclick face 110\nclick face 110\n"), "");
+    std::string const transcript = slurp(transcript_file());
+    // The letters preview: white, black, then dark red letters, on dark blue; shown again when
+    // ANA is confirmed.
+    EXPECT_EQ(noted(transcript, "\"Tus letras\"", "\"Tus letras\" "),
+        (std::vector<std::string> { "text 0 background 9", "text 1 background 9", "text 10 background 9", "text 10 background 9" }));
+    EXPECT_EQ(noted(transcript, "\"Texto resaltado\"", "\"Texto resaltado\" ").back(), "text 7 background 9");
+    // The letters button (the first colour button made) repaints its disc: white, black, then
+    // red, brighter than its preview.
+    std::vector<std::string> const buttons = noted(transcript, " face 4", "create #");
+    ASSERT_FALSE(buttons.empty());
+    std::string const letters = "disc #" + buttons.front().substr(0, buttons.front().find(' ')) + " colour ";
+    std::vector<std::string> colours;
+    for (const std::string& rest : noted(transcript, letters, letters)) {
+        std::string const colour = rest.substr(0, rest.find(' '));
+        if (colours.empty() || colours.back() != colour)
+            colours.push_back(colour);
+    }
+    EXPECT_EQ(colours, (std::vector<std::string> { "0", "1", "3" }));
+    auto table = test_support::open_table(folders.install / "ALUMNOS.DBF");
+    table->go_to(1);
+    EXPECT_EQ(table->text("COL_LETRAS"), "R  ");
 }
 
 }

@@ -102,6 +102,22 @@ TEST(HeadlessEditor, IsRecordedAndRunByTheOptionWhenGiven)
     EXPECT_EQ(opened, "/tmp/report.tx");
 }
 
+TEST(HeadlessTranscript, IsWrittenToTheFileOfTheOptionsAtTheEnd)
+{
+    test_support::TemporaryFolder const folder { "vok-headless-transcript" };
+    HeadlessOptions options;
+    options.transcript_file = folder / "transcript.txt";
+    {
+        HeadlessDesktop desktop(options);
+        desktop.open_console_window("Test");
+        desktop.create(ControlKind::Label, no_control, { 1, 2, 30, 20 },
+            { .caption = "Pi\xa4" "a", .text_colour = palette::dark_blue, .background = palette::pale_grey });
+    }
+    std::ifstream file(options.transcript_file, std::ios::binary);
+    std::string const transcript { std::istreambuf_iterator<char>(file), {} };
+    EXPECT_NE(transcript.find("label at 1,2 30x20 \"Piña\" text 9 background 15"), std::string::npos) << transcript;
+}
+
 TEST(OperatorSteps, ReactToTheConsole)
 {
     HeadlessDesktop desktop;
