@@ -44,20 +44,8 @@ enum class Flow {
 
 int set_screen_layout(EngineState& state)
 {
-    switch (state.TAMAN) {
-    case 1:
-        state.Q = 0;
-        state.QQ = 0;
-        return 27;
-    case 2:
-        state.Q = 80;
-        state.QQ = 83;
-        return 29;
-    default:
-        state.Q = 192;
-        state.QQ = 167;
-        return 38;
-    }
+    set_layout_offset(state);
+    return state.TAMAN == 1 ? 27 : state.TAMAN == 2 ? 29 : 38;
 }
 
 std::string read_descriptions(Engine& engine)

@@ -20,9 +20,8 @@ std::optional<int> practice_record(int action)
 void register_student(Engine& engine)
 {
     Hooks& hooks = engine.hooks;
-    if (!hooks.ALTA_ALUX)
+    if (!hooks.ALTA_ALUX || !hooks.ALTA_ALUX(engine))
         return;
-    hooks.ALTA_ALUX(engine);
     const vok::dbf::Table* students = engine.tables.alias(aliases::students);
     bool const evaluated = students && students->number("EV_INICIAL") > 0;
     if (evaluated || engine.state.UltAlumno == " ")

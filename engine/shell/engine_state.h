@@ -216,8 +216,9 @@ struct Hooks {
     std::function<std::string(Engine&)> choose_practice_text;
     // Action 402 (subsystem 3): the reflowed copy "texpae.tx" of the own evaluation text.
     std::function<void(Engine&)> write_reflowed_copy;
-    // Registration (subsystem 9) and the initial evaluation (subsystem 7).
-    std::function<void(Engine&)> ALTA_ALUX;
+    // Registration (subsystem 9): true when a student was accepted; then the initial evaluation
+    // (subsystem 7).
+    std::function<bool(Engine&)> ALTA_ALUX;
     std::function<void(Engine&)> EV_INICIAL;
     // Presets dialog (subsystem 10): the preset chosen, from the student's.
     std::function<double(Engine&, double preset)> PPARA;

@@ -54,9 +54,7 @@ bool VOKX_AW(Engine& engine)
     return true;
 }
 
-namespace {
-
-vok::Status write_buffer(Table& students, const EngineState& state)
+vok::Status write_student_buffer(Table& students, const EngineState& state)
 {
     const std::pair<const char*, const std::string*> texts[] = {
         { "NOM", &state.W2_NOMY },
@@ -89,8 +87,6 @@ vok::Status write_buffer(Table& students, const EngineState& state)
     return first_failure;
 }
 
-}
-
 bool WA_ALUX(Engine& engine)
 {
     vok::dbf::TableSet& tables = engine.tables;
@@ -102,7 +98,7 @@ bool WA_ALUX(Engine& engine)
     tables.select(aliases::students);
     bool written = false;
     if (RLOQUEA(engine)) {
-        vok::Status const status = write_buffer(*students, engine.state);
+        vok::Status const status = write_student_buffer(*students, engine.state);
         UNLOQUEA(engine);
         written = status.is_ok();
         if (!written)

@@ -73,6 +73,9 @@ bool VOKX_AW(Engine&);
 // lock (its message already shown) gives false and writes nothing; a field that cannot take
 // its value gives false and a message, the other fields being written all the same.
 bool WA_ALUX(Engine&);
+// The W2_ buffer into the students-table record, without a lock (its caller holds one): every
+// field is written even when one is refused; the first failure is returned.
+vok::Status write_student_buffer(vok::dbf::Table&, const EngineState&);
 
 // ---- Record locks (network mode; single-user mode locks nothing and succeeds at once)
 // The current record of the selected work area: 11 tries, a pause of up to one second after
@@ -82,6 +85,9 @@ bool RLOQUEA(Engine&);
 bool FLOQUEA(Engine&);
 // Releases the selected work area's record locks.
 void UNLOQUEA(Engine&);
+
+// The layout offset `Q`, `QQ` of the screen class: (0, 0), (80, 83) or (192, 167).
+void set_layout_offset(EngineState&);
 
 // The time-of-day functions, shared with the launcher; TIM also of the run's clock.
 using vok::SEGUNDOS;

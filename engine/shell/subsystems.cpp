@@ -5,6 +5,8 @@
 #include "engine/settings/help.h"
 #include "engine/settings/presets.h"
 #include "engine/reading/initial_evaluation.h"
+#include "engine/students/registration.h"
+#include "engine/students/results.h"
 #include "engine/text/chooser.h"
 
 namespace engine {
@@ -20,6 +22,8 @@ Hooks subsystem_hooks()
     hooks.PCARGA = PCARGA;
     hooks.CARGAAYU = CARGAAYU;
     hooks.EV_INICIAL = [](Engine& engine) { EV_INICIAL(engine); };
+    hooks.ALTA_ALUX = ALTA_ALUX;
+    hooks.RESULTADOS = [](Engine& engine, bool first) { RESULTADOS(engine, first); };
     return hooks;
 }
 

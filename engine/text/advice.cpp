@@ -69,6 +69,13 @@ AdviceLines cut_lines(std::string_view text, int limit, std::string_view opening
 
 AdviceLines advice_lines(std::string_view text) { return cut_lines(text, advice_limit); }
 
+std::string text_and_error(std::string_view text, const vok::Status& status)
+{
+    if (status.is_ok() || status.message().empty())
+        return std::string(text);
+    return std::string(text) + "\r\n" + status.message();
+}
+
 void DESP_AYUD(Engine& engine, std::string_view text)
 {
     EngineState& state = engine.state;

@@ -2,6 +2,8 @@
 
 // The advice button, the advice panels and the three-line message box of the lesson screens.
 
+#include "platform/base/status.h"
+
 #include <array>
 #include <string>
 #include <string_view>
@@ -40,6 +42,9 @@ void remove_advice_panel1(Engine&);
 // button (activation TERMINA, keys TECLADO1); reads events until an Esc, then takes its
 // controls down. `ComeSug2` true meanwhile.
 void DESP_AYUD2(Engine&, std::string_view text);
+
+// A message text followed, on a line of its own, by what went wrong (when anything did).
+std::string text_and_error(std::string_view text, const vok::Status&);
 
 // The message lines of DESP_MENS: the texts, trailing blanks removed, joined with one blank,
 // cut into three lines that start as one blank, limit 50; the lines that hold words, joined

@@ -1,6 +1,7 @@
 #include "engine/text/chooser.h"
 
 #include "engine/shell/engine_state.h"
+#include "engine/text/advice.h"
 #include "engine/text/rows.h"
 #include "platform/base/codepage.h"
 #include "platform/base/lines.h"
@@ -27,13 +28,6 @@ enum class Choice { None, Clipboard, File, Cancel };
 
 // Line ends as every file we write has them.
 bool is_blank_text(std::string_view text) { return text.find_first_not_of(" \t\r\n") == std::string_view::npos; }
-
-std::string with_message(std::string_view text, const vok::Status& status)
-{
-    if (status.is_ok() || status.message().empty())
-        return std::string(text);
-    return std::string(text) + "\r\n" + status.message();
-}
 
 Choice ask(Engine& engine)
 {
@@ -88,7 +82,7 @@ std::string from_clipboard(Engine& engine)
     std::string const path = engine.state.cDirAct + "practica.txt";
     vok::Status const status = engine.files.write_file(path, vok::oem_to_ansi(vok::with_crlf(*text)));
     if (!status.is_ok()) {
-        desktop.message_box(with_message(aTa[texts::not_saved], status));
+        desktop.message_box(text_and_error(aTa[texts::not_saved], status));
         return {};
     }
     return path;
@@ -103,7 +97,7 @@ std::string from_file(Engine& engine)
     std::string contents;
     vok::Status const status = engine.files.read_file(*path, &contents);
     if (!status.is_ok() || is_blank_text(contents)) {
-        desktop.message_box(with_message(engine.state.aTa[texts::file_unusable], status));
+        desktop.message_box(text_and_error(engine.state.aTa[texts::file_unusable], status));
         return {};
     }
     return *path;

@@ -319,6 +319,8 @@ public:
 
     // ---- Modal services of the backend
     virtual void message_box(std::string_view text) = 0;
+    // A question with two buttons; true only for `yes` (Enter takes it). Esc or a close is no.
+    virtual bool question_box(std::string_view text, std::string_view yes, std::string_view no) = 0;
     // A path, or nothing when cancelled or refused.
     virtual std::optional<std::string> open_file_dialog(std::string_view pattern) = 0;
     virtual std::optional<std::string> save_file_dialog(std::string_view pattern) = 0;

@@ -19,6 +19,9 @@ namespace {
 
 class FltkDesktop;
 
+// The height of a closed drop-down list, in pixels: one entry row.
+constexpr int drop_down_row_height = 24;
+
 // Screen text: OEM bytes to UTF-8, CR LF to one line break.
 std::string screen_text(std::string_view bytes)
 {
@@ -474,6 +477,18 @@ public:
         redraw_everything();
     }
 
+    bool question_box(std::string_view text, std::string_view yes, std::string_view no) override
+    {
+        fl_message_title("Kolvam");
+        fl_message_hotspot(0);
+        std::string const yes_caption = oem_to_utf8(yes);
+        std::string const no_caption = oem_to_utf8(no);
+        // Button 0 takes Esc and a close, button 1 Enter.
+        int const chosen = fl_choice("%s", no_caption.c_str(), yes_caption.c_str(), nullptr, message_box_text(text).c_str());
+        redraw_everything();
+        return chosen == 1;
+    }
+
     std::optional<std::string> open_file_dialog(std::string_view pattern) override
     {
         return file_dialog(Fl_Native_File_Chooser::BROWSE_FILE, pattern);
@@ -787,7 +802,10 @@ private:
             const ControlState* state = controls().find(id);
             if (!state || !mirror.widget)
                 continue;
-            const Rect rect = window_rect_top_left(id);
+            Rect rect = window_rect_top_left(id);
+            // A drop-down list's rectangle holds its open list too; closed it is one row high.
+            if (state->kind == ControlKind::FixedList || state->kind == ControlKind::EditList)
+                rect.height = std::min(rect.height, drop_down_row_height);
             const bool shown = controls().is_shown(id) && state->kind != ControlKind::Menu;
             if (mirror.window) {
                 if (rect.x != mirror.window->x() || rect.y != mirror.window->y() || rect.width != mirror.window->w()

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 namespace vok {
 
@@ -157,10 +158,11 @@ Action Action::click_console(Point point, bool right)
     return action;
 }
 
-Action Action::answer()
+Action Action::answer(bool first)
 {
     Action action;
     action.kind = Kind::Answer;
+    action.index = first ? 0 : 1;
     return action;
 }
 
@@ -401,6 +403,24 @@ void HeadlessDesktop::message_box(std::string_view text)
     record("box closed");
 }
 
+bool HeadlessDesktop::question_box(std::string_view text, std::string_view yes, std::string_view no)
+{
+    record("question \"" + std::string(text) + "\" " + std::string(yes) + "/" + std::string(no));
+    m_boxes.emplace_back(text);
+    if (m_options.echo_boxes)
+        std::fprintf(stderr, "%s\n", oem_to_utf8(text).c_str());
+    m_open_box = std::string(text);
+    Action const action = modal_answer([](const Action& action) {
+        return action.kind == Action::Kind::Answer || action.kind == Action::Kind::Close
+            || (action.kind == Action::Kind::Key && (action.code == key::enter || action.code == key::escape));
+    });
+    m_open_box.reset();
+    bool const answered_yes = (action.kind == Action::Kind::Answer && action.index == 0)
+        || (action.kind == Action::Kind::Key && action.code == key::enter);
+    record(answered_yes ? "question answered " + std::string(yes) : "question answered " + std::string(no));
+    return answered_yes;
+}
+
 std::optional<std::string> HeadlessDesktop::run_dialog(DialogKind kind, std::string_view pattern)
 {
     std::string const name = kind == DialogKind::Open ? "open dialog" : "save dialog";
@@ -467,6 +487,8 @@ RunResult HeadlessDesktop::start_program(std::string_view program, std::string_v
 Status HeadlessDesktop::open_in_editor(std::string_view path)
 {
     record("editor " + std::string(path));
+    if (m_options.editor)
+        return m_options.editor(path);
     return m_options.editor_status;
 }
 
@@ -486,6 +508,10 @@ void HeadlessDesktop::control_changed(ControlId id, std::string_view what)
             line += " face " + std::to_string(state->face);
         if (!state->caption.empty())
             line += " \"" + state->caption + "\"";
+        if (state->text_colour)
+            line += " text " + std::to_string(*state->text_colour);
+        if (state->background)
+            line += " background " + std::to_string(*state->background);
         if (!state->visible)
             line += " hidden";
     } else if (what == "caption") {

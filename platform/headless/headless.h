@@ -127,7 +127,8 @@ struct Action {
     static Action click(ControlId target);
     static Action right_click(ControlId target);
     static Action click_console(Point point, bool right = false);
-    static Action answer();
+    // The box's first button (OK, yes); answer(false) the second (no).
+    static Action answer(bool first = true);
     static Action close();
 };
 
@@ -159,6 +160,8 @@ struct HeadlessOptions {
     // own beside it ("NAME-1.txt" for "NAME.txt", and so on).
     std::string transcript_file;
     Status editor_status;
+    // The text editor: recorded, then run here; without it only recorded, with `editor_status`.
+    std::function<Status(std::string_view path)> editor;
 };
 
 class HeadlessDesktop;
@@ -192,6 +195,7 @@ public:
     std::optional<std::string> clipboard() const { return m_clipboard; }
 
     void message_box(std::string_view text) override;
+    bool question_box(std::string_view text, std::string_view yes, std::string_view no) override;
     std::optional<std::string> open_file_dialog(std::string_view pattern) override;
     std::optional<std::string> save_file_dialog(std::string_view pattern) override;
     std::optional<std::string> clipboard_text() override;
@@ -265,7 +269,7 @@ Step until_text(std::string text, std::int64_t limit = 60000);
 Step click_face(int face);
 Step right_click_face(int face);
 Step click_caption(std::string caption);
-Step answer_box();
+Step answer_box(bool first = true); // OK or yes; false: no
 Step choose(std::string entry);       // in the focused list, else the first shown list with it
 Step answer_file(std::optional<std::string> path); // nothing: cancel
 Step set_clipboard(std::string text);
@@ -285,6 +289,7 @@ Status parse_operator_script(std::string_view script, ScriptOperator* result);
 // For runs of the real programs: the operator from the file named by VOK_OPERATOR (none: close
 // at once), message boxes echoed to standard error, the system's date and time as the start,
 // the transcript written to the file named by VOK_TRANSCRIPT (if any), programs really started.
+// The text editor is started (run_editor) only when VOK_EDITOR names one; else only recorded.
 // Nothing and an error for a script that cannot be read or parsed.
 std::unique_ptr<Desktop> make_headless_desktop(Status* status);
 

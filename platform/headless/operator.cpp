@@ -167,12 +167,12 @@ Step click_caption(std::string caption)
     };
 }
 
-Step answer_box()
+Step answer_box(bool first)
 {
-    return [](const ScreenView& view) -> std::optional<Action> {
+    return [first](const ScreenView& view) -> std::optional<Action> {
         if (!view.message_box)
             return {};
-        return Action::answer();
+        return Action::answer(first);
     };
 }
 
@@ -350,9 +350,10 @@ Status parse_operator_script(std::string_view script, ScriptOperator* result)
                 return bad("expected an entry");
             script_operator.then(steps::choose(argument));
         } else if (verb == "answer") {
-            if (trim(rest) != "ok")
-                return bad("expected answer ok");
-            script_operator.then(steps::answer_box());
+            std::string_view const answer = trim(rest);
+            if (answer != "ok" && answer != "yes" && answer != "no")
+                return bad("expected answer ok, yes or no");
+            script_operator.then(steps::answer_box(answer != "no"));
         } else if (verb == "file") {
             if (argument.empty())
                 return bad("expected a path or cancel");
@@ -405,6 +406,8 @@ std::unique_ptr<Desktop> make_headless_desktop(Status* status)
     options.start_time = system.time_of_day();
     options.echo_boxes = true;
     options.start_programs = true;
+    if (const char* editor = std::getenv("VOK_EDITOR"); editor && *editor)
+        options.editor = run_editor;
     if (const char* transcript = std::getenv("VOK_TRANSCRIPT"); transcript && *transcript)
         options.transcript_file = transcript;
     auto desktop = std::make_unique<HeadlessDesktop>(options);

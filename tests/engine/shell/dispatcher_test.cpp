@@ -22,7 +22,10 @@ protected:
             return chosen;
         };
         hooks.write_reflowed_copy = [this](engine::Engine&) { calls.push_back("reflow"); };
-        hooks.ALTA_ALUX = [this](engine::Engine&) { calls.push_back("ALTA_ALUX"); };
+        hooks.ALTA_ALUX = [this](engine::Engine&) {
+            calls.push_back("ALTA_ALUX");
+            return true;
+        };
         hooks.EV_INICIAL = [this](engine::Engine&) { calls.push_back("EV_INICIAL"); };
         hooks.RESULTADOS = [this](engine::Engine&, bool first) { calls.push_back(first ? "RESULTADOS true" : "RESULTADOS false"); };
         hooks.AYUDA = [this](engine::Engine&, int level) { calls.push_back("AYUDA " + std::to_string(level)); };
@@ -102,12 +105,21 @@ TEST_F(Dispatcher, RegistrationThenInitialEvaluation)
     hooks.ALTA_ALUX = [this](engine::Engine& running) {
         calls.push_back("ALTA_ALUX");
         running.tables.alias("alumnos")->set_number("EV_INICIAL", 180);
+        return true;
     };
     EXPECT_EQ(dispatch("101"), Calls { "ALTA_ALUX" });
     hooks.ALTA_ALUX = [this](engine::Engine& running) {
         calls.push_back("ALTA_ALUX");
         running.tables.alias("alumnos")->set_number("EV_INICIAL", 0);
         running.state.UltAlumno = " ";
+        return true;
+    };
+    EXPECT_EQ(dispatch("101"), Calls { "ALTA_ALUX" });
+    // A registration that accepted nobody (a refused name, a refused lock) gets none either.
+    hooks.ALTA_ALUX = [this](engine::Engine& running) {
+        calls.push_back("ALTA_ALUX");
+        running.tables.alias("alumnos")->set_number("EV_INICIAL", 0);
+        return false;
     };
     EXPECT_EQ(dispatch("101"), Calls { "ALTA_ALUX" });
 }

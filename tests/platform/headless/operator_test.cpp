@@ -23,7 +23,7 @@ TEST(OperatorScript, BadLinesNameTheirNumber)
         { "click face\n", "line 1: expected a face number" },
         { "rclick caption Ok\n", "line 1: expected face N" },
         { "wait -3", "line 1: expected a number of seconds" },
-        { "answer yes\r\n", "line 1: expected answer ok" },
+        { "answer maybe\r\n", "line 1: expected answer ok, yes or no" },
         { "close now\n", "line 1: close takes nothing" },
     };
     for (const auto& c : cases) {
@@ -34,7 +34,7 @@ TEST(OperatorScript, BadLinesNameTheirNumber)
     }
     ScriptOperator parsed;
     EXPECT_TRUE(parse_operator_script("# all verbs\nwait 0.5\nkey 13\ntype ab c\nclick face 111\nclick caption Aceptar\n"
-                                      "rclick face 122\nchoose Ana\nanswer ok\nfile /tmp/a.txt\nfile cancel\nclipboard hola\n"
+                                      "rclick face 122\nchoose Ana\nanswer ok\nanswer yes\nanswer no\nfile /tmp/a.txt\nfile cancel\nclipboard hola\n"
                                       "close\nuntil Pulse\n",
         &parsed)
                     .is_ok());
@@ -56,6 +56,66 @@ TEST(OperatorScript, StepsRunInOrderEachWhenTheProgramNextWaits)
     while (event.code != key::escape);
     EXPECT_EQ(desktop.text(entry), "7");
     EXPECT_GE(desktop.virtual_clock().now(), 500); // Ready at 3 s, then 2 s passed
+}
+
+TEST(QuestionBox, IsYesOnlyForTheYesButtonOrEnter)
+{
+    struct Case {
+        const char* name;
+        Action action;
+        bool yes;
+    } const cases[] {
+        { "yes", Action::answer(), true },
+        { "no", Action::answer(false), false },
+        { "Enter", Action::key(key::enter), true },
+        { "Esc", Action::key(key::escape), false },
+        { "close", Action::close(), false },
+    };
+    for (const auto& c : cases) {
+        HeadlessDesktop desktop;
+        desktop.open_console_window("Test");
+        std::optional<std::string> asked;
+        desktop.set_operator([&](const ScreenView& view) {
+            asked = view.message_box;
+            return c.action;
+        });
+        EXPECT_EQ(desktop.question_box("Remove ANA?", "Yes", "No"), c.yes) << c.name;
+        EXPECT_EQ(asked, "Remove ANA?") << c.name;
+        EXPECT_TRUE(desktop.transcript().contains(c.yes ? "question answered Yes" : "question answered No")) << c.name;
+    }
+}
+
+TEST(HeadlessEditor, IsRecordedAndRunByTheOptionWhenGiven)
+{
+    HeadlessDesktop recorded;
+    EXPECT_TRUE(recorded.open_in_editor("/tmp/report.tx").is_ok());
+    EXPECT_TRUE(recorded.transcript().contains("editor /tmp/report.tx"));
+
+    HeadlessOptions options;
+    std::string opened;
+    options.editor = [&opened](std::string_view path) {
+        opened = path;
+        return Status::io_error("no editor");
+    };
+    HeadlessDesktop run { options };
+    EXPECT_FALSE(run.open_in_editor("/tmp/report.tx").is_ok());
+    EXPECT_EQ(opened, "/tmp/report.tx");
+}
+
+TEST(HeadlessTranscript, IsWrittenToTheFileOfTheOptionsAtTheEnd)
+{
+    test_support::TemporaryFolder const folder { "vok-headless-transcript" };
+    HeadlessOptions options;
+    options.transcript_file = folder / "transcript.txt";
+    {
+        HeadlessDesktop desktop(options);
+        desktop.open_console_window("Test");
+        desktop.create(ControlKind::Label, no_control, { 1, 2, 30, 20 },
+            { .caption = "Pi\xa4" "a", .text_colour = palette::dark_blue, .background = palette::pale_grey });
+    }
+    std::ifstream file(options.transcript_file, std::ios::binary);
+    std::string const transcript { std::istreambuf_iterator<char>(file), {} };
+    EXPECT_NE(transcript.find("label at 1,2 30x20 \"Piña\" text 9 background 15"), std::string::npos) << transcript;
 }
 
 TEST(OperatorSteps, ReactToTheConsole)

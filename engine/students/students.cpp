@@ -1,0 +1,60 @@
+#include "engine/students/students.h"
+
+#include "engine/shell/shell.h"
+#include "platform/base/text.h"
+
+#include <algorithm>
+
+namespace engine {
+
+bool is_valid_student_name(std::string_view name)
+{
+    if (name.empty() || name.front() == ' ')
+        return false;
+    return std::none_of(name.begin(), name.end(), [](char c) {
+        auto const byte = static_cast<unsigned char>(c);
+        return c == '@' || byte < 32 || byte == 127;
+    });
+}
+
+bool is_active_student(const vok::dbf::Table& students) { return !vok::begins_with(students.text("STATUS"), "*"); }
+
+bool locate_student(vok::dbf::Table& students, std::string_view name)
+{
+    std::string const wanted(vok::trim(name));
+    students.go_top();
+    return students.locate([&wanted](const vok::dbf::Table& record) {
+        return vok::equals_exact(vok::trim(record.text("NOM")), wanted);
+    });
+}
+
+std::vector<std::string> active_student_names(vok::dbf::Table& students)
+{
+    std::vector<std::string> names;
+    for (; !students.at_end(); students.skip()) {
+        if (is_active_student(students))
+            names.emplace_back(vok::trim(students.text("NOM")));
+    }
+    return names;
+}
+
+bool append_locked(Engine& engine, const std::function<vok::Status(vok::dbf::Table&)>& fill)
+{
+    vok::dbf::Table* table = engine.tables.current();
+    if (!table)
+        return false;
+    // The lock is taken on the record the append will write.
+    table->go_to(table->record_count() + 1);
+    if (!FLOQUEA(engine))
+        return false;
+    vok::Status status = engine.tables.append_blank();
+    bool const appended = status.is_ok();
+    if (appended)
+        status = fill(*table);
+    UNLOQUEA(engine);
+    if (!status.is_ok())
+        engine.desktop.message_box(status.message());
+    return appended;
+}
+
+}

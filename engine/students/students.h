@@ -1,0 +1,37 @@
+#pragma once
+
+// Rules every student screen shares: what a name may be, finding a student by name, adding one.
+
+#include "platform/dbf/table.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+struct Engine;
+
+// A name a student may be registered with: not empty, not beginning with a blank, and
+// without "@" (which at the start of the current-student file asks the launcher to end) or
+// control characters.
+bool is_valid_student_name(std::string_view name);
+
+// Whether the students-table record is an active student (STATUS is not "*").
+bool is_active_student(const vok::dbf::Table&);
+
+// Moves to the first record, from the top, whose name equals `name` (both trimmed; removed
+// students too). Names are matched whole: "ANA" never finds "ANABEL". At the end when none does.
+bool locate_student(vok::dbf::Table&, std::string_view name);
+
+// The trimmed names of the active students from the current record to the end, in table
+// order; the table is left at its end.
+std::vector<std::string> active_student_names(vok::dbf::Table&);
+
+// Appends a blank record to the selected table and fills it, all under the append lock (which
+// is the new record's lock). A refused lock (its message shown) or a failed append (told in a
+// message box) gives false and adds nothing; a field `fill` could not write is told too.
+bool append_locked(Engine&, const std::function<vok::Status(vok::dbf::Table&)>& fill);
+
+}

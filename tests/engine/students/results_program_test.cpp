@@ -1,0 +1,110 @@
+// Action 401 in the real engine program, headless, driven by an operator script: the orders,
+// the report as the editor receives it, and Finish ending the process.
+
+#include "platform/dbf/table.h"
+#include "support/install_folder.h"
+#include "support/lesson_run.h"
+#include "support/temporary_folder.h"
+#include "engine/students/program_support.h"
+#include "engine/students/results_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace students_test;
+
+void add_student(const fs::path& table, const std::string& name)
+{
+    test_support::append_record(table, [&](vok::dbf::Table& students) {
+        students.set_text("NOM", name);
+        students.set_text("STATUS", " ");
+        students.set_number("EDAD", 2);
+        students.set_number("EV_INICIAL", 180);
+    });
+}
+
+std::string today()
+{
+    std::time_t const now = std::time(nullptr);
+    std::tm local {};
+    localtime_r(&now, &local);
+    char text[16];
+    std::strftime(text, sizeof text, "%d/%m/%Y", &local);
+    return text;
+}
+
+TEST(ResultsProgram, SortsPrintsEachOrderAndFinishEndsTheProcess)
+{
+    test_support::TemporaryFolder const root { "vok-results" };
+    vok::Folders const folders = test_support::folders_below(root.path());
+    ASSERT_TRUE(test_support::build_install_folder(folders));
+    write(folders.install / "CTL" / "SECUEN.CIA", "KOLVA401000");
+    // ANABEL first: the window must not take her results for ANA's.
+    add_student(folders.install / "ALUMNOS.DBF", "ANABEL");
+    add_student(folders.install / "ALUMNOS.DBF", "ANA");
+    write(folders.machine / "UltAlumno.tx", "ANA");
+    write(folders.machine / "resulta.tx",
+        results_file({
+            { "Lección 2", "Visual columnas", 250, 40, { 29, 2, 2024 }, "10:00:00" },
+            { "Lección 1", "Visual centro", 1200, 50, { 1, 3, 2024 }, "11:00:00" },
+            { "Lección 1", "Visual centro", 300, 90, { 1, 3, 2024 }, "12:00:00", "ANABEL" },
+            { "Eval. inicial", " ", 180, 90, { 28, 2, 2024 }, "09:00:00" },
+            { "Lección 1", "Frases centro", 90, 100, { 2, 3, 2024 }, "08:00:00", "ANA B" },
+        }));
+
+    // The editor keeps a copy of every report it is given, and the path it was given.
+    fs::path const copies = root / "copies";
+    fs::create_directories(copies);
+    fs::path const editor = root / "editor.sh";
+    write(editor, "#!/bin/sh\nn=$(ls '" + copies.string() + "' | wc -l)\ncp \"$1\" '" + copies.string()
+            + "'/report$n\nprintf '%s\\n' \"$1\" >> '" + (root / "paths").string() + "'\n");
+    fs::permissions(editor, fs::perms::owner_all);
+    fs::path const script = root / "script.txt";
+    write(script,
+        "click face 112\nclick caption Lección\nclick face 112\nclick caption Velocidad\nclick face 112\n"
+        "click caption Vel. efectiva\nclick face 112\nclick caption Fecha\nclick face 112\nclick face 106\n");
+
+    std::string const command = "env VOK_DESKTOP=headless VOK_OPERATOR='" + script.string() + "' VOK_EDITOR='"
+        + editor.string() + "' VOK_INSTALL_DIR='" + folders.install.string() + "' VOK_MACHINE_DIR='"
+        + folders.machine.string() + "' '" + VOK_ENGINE_PROGRAM + "' 2>'" + (root / "errors").string() + "'";
+    int const status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << slurp(root / "errors");
+    EXPECT_EQ(slurp(root / "errors"), "");
+
+    // Finish ended the process while the script still had nothing left to do but close.
+    fs::path const report = folders.machine / "VistaPrevia.tx";
+    std::string const path = report.string() + "\n";
+    EXPECT_EQ(slurp(root / "paths"), path + path + path + path + path);
+
+    // The report, byte for byte, in ANSI: name centred, the date, the body without the name.
+    std::string const header = "INFORME DE RESULTADOS DEL CURSO DE LECTURA R\xC1PIDA\r\n" + std::string(33, ' ')
+        + "ANA\r\n" + std::string(30, ' ') + today() + "\r\n\r\n" + std::string(70, '-') + "\r\n"
+        + "Lecci\xF3n         Secci\xF3n         Vel. Pts Efec Fecha       Hora     Min\r\n" + std::string(70, '-')
+        + "\r\n";
+    std::string const initial = "Eval. inicial                    180  90  162 28/02/2024  09:00:00  5 \r\n";
+    std::string const centre = "Lecci\xF3n 1       Visual centro   1200  50  600 01/03/2024  11:00:00  5 \r\n";
+    std::string const columns = "Lecci\xF3n 2       Visual columnas  250  40  100 29/02/2024  10:00:00  5 \r\n";
+    std::string const by_date = header + initial + columns + centre;
+    std::string const by_lesson = header + initial + centre + columns;
+    std::string const by_speed = header + centre + columns + initial;
+    std::string const by_effective = header + centre + initial + columns;
+    std::string const expected[] = { by_date, by_lesson, by_speed, by_effective, by_date };
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(slurp(copies / ("report" + std::to_string(i))), expected[i]) << i;
+    EXPECT_EQ(slurp(report), by_date);
+
+    // Every table was closed at the end.
+    EXPECT_TRUE(test_support::open_table(folders.install / "ALUMNOS.DBF"));
+}
+
+}

@@ -1,0 +1,136 @@
+// The registration screen as users see it: the real engine program on the FLTK desktop under
+// Xvfb, one screenshot per language, the three colour buttons found by their discs.
+
+#include "platform/dbf/table.h"
+#include "platform/fltk/gui_harness.h"
+#include "support/install_folder.h"
+#include "support/lesson_run.h"
+#include "support/temporary_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <fstream>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+
+extern char** environ;
+
+namespace {
+
+using vok::testing::Pixel;
+using vok::testing::Screenshot;
+
+// Where pixels of one colour lie on the screenshot.
+struct Area {
+    int left { 1 << 30 };
+    int top { 1 << 30 };
+    int right { -1 };
+    int bottom { -1 };
+    int pixels { 0 };
+    int centre_x() const { return (left + right) / 2; }
+    int centre_y() const { return (top + bottom) / 2; }
+};
+
+// Pixels of `colour` within columns `from` to `to`.
+Area area_of(const Screenshot& shot, Pixel colour, int from = 0, int to = 1 << 30)
+{
+    Area area;
+    for (int y = 0; y < shot.height(); ++y) {
+        for (int x = std::max(from, 0); x < std::min(to + 1, shot.width()); ++x) {
+            if (shot.at(x, y) != colour)
+                continue;
+            area.left = std::min(area.left, x);
+            area.right = std::max(area.right, x);
+            area.top = std::min(area.top, y);
+            area.bottom = std::max(area.bottom, y);
+            ++area.pixels;
+        }
+    }
+    return area;
+}
+
+// The engine program in the background, ended when the test is done with it.
+class Engine {
+public:
+    Engine(const vok::Folders& folders)
+    {
+        std::string const install = "VOK_INSTALL_DIR=" + folders.install.string();
+        std::string const machine = "VOK_MACHINE_DIR=" + folders.machine.string();
+        std::vector<std::string> environment { install, machine };
+        for (char** variable = environ; *variable; ++variable) {
+            std::string_view const entry(*variable);
+            if (!entry.starts_with("VOK_"))
+                environment.emplace_back(entry);
+        }
+        std::vector<char*> pointers;
+        for (std::string& entry : environment)
+            pointers.push_back(entry.data());
+        pointers.push_back(nullptr);
+        std::string program = VOK_ENGINE_PROGRAM;
+        char* argv[] = { program.data(), nullptr };
+        if (posix_spawn(&m_pid, program.c_str(), nullptr, nullptr, argv, pointers.data()) != 0)
+            m_pid = 0;
+    }
+    ~Engine()
+    {
+        if (m_pid <= 0)
+            return;
+        ::kill(m_pid, SIGTERM);
+        int status = 0;
+        ::waitpid(m_pid, &status, 0);
+    }
+    bool started() const { return m_pid > 0; }
+
+private:
+    pid_t m_pid { 0 };
+};
+
+TEST(RegistrationGui, ColourButtonsShowTheStudentsColoursInBothLanguages)
+{
+    test_support::TemporaryFolder const root { "vok-registration-gui" };
+    vok::Folders const folders = test_support::folders_below(root.path());
+    ASSERT_TRUE(test_support::build_install_folder(folders));
+    std::ofstream(folders.install / "CTL" / "SECUEN.CIA", std::ios::binary) << "KOLVA101000";
+    test_support::append_record(folders.install / "ALUMNOS.DBF", [](vok::dbf::Table& table) {
+        table.set_text("NOM", "ANA");
+        table.set_text("STATUS", " ");
+        table.set_number("EDAD", 2);
+        table.set_number("EV_INICIAL", 180);
+        table.set_text("COL_LETRAS", "B"); // a blue disc
+        table.set_text("COL_FONDO", "R"); // a red one
+        table.set_text("COL_RESAL", "GR+"); // a yellow one
+    });
+
+    Pixel const button { 0xC0, 0xC0, 0xC0 };
+    for (int language : { 1, 2 }) {
+        std::ofstream(folders.machine / "lengua.tx", std::ios::binary) << language;
+        Engine engine(folders);
+        ASSERT_TRUE(engine.started());
+        std::this_thread::sleep_for(std::chrono::seconds(3));
+        Screenshot const shot = Screenshot::capture(language == 1 ? "registration_spanish" : "registration_english");
+        ASSERT_TRUE(shot.valid());
+
+        // Letters above background above highlight, one under the other, each a disc of radius
+        // 12 on its grey button. Only the letters' disc is pure blue; the highlight preview's
+        // text is yellow too, so the others are looked for in the column of the first.
+        Area const letters = area_of(shot, { 0, 0, 0xFF });
+        Area const discs[] = { letters, area_of(shot, { 0xFF, 0, 0 }, letters.left - 4, letters.right + 4),
+            area_of(shot, { 0xFF, 0xFF, 0 }, letters.left - 4, letters.right + 4) };
+        for (const Area& disc : discs) {
+            EXPECT_NEAR(disc.right - disc.left, 24, 2) << language << " " << shot.path();
+            EXPECT_NEAR(disc.bottom - disc.top, 24, 2) << language << " " << shot.path();
+            EXPECT_GT(disc.pixels, 350) << language;
+            EXPECT_EQ(shot.at(disc.left - 6, disc.centre_y()), button) << language;
+            EXPECT_EQ(shot.at(disc.centre_x(), disc.bottom + 6), button) << language;
+        }
+        EXPECT_NEAR(discs[0].centre_x(), discs[1].centre_x(), 1);
+        EXPECT_NEAR(discs[1].centre_x(), discs[2].centre_x(), 1);
+        EXPECT_NEAR(discs[1].centre_y() - discs[0].centre_y(), 60, 1);
+        EXPECT_NEAR(discs[2].centre_y() - discs[1].centre_y(), 60, 1);
+    }
+}
+
+}
