@@ -34,7 +34,7 @@ public:
         write(folders.install / "CTL" / "SECUEN.CIA", "KOLVA101000");
         engine::Hooks hooks;
         hooks.CHECA_ESTADO = engine::CHECA_ESTADO;
-        hooks.ALTA_ALUX = [](engine::Engine&) { };
+        hooks.ALTA_ALUX = [](engine::Engine&) { return true; };
         hooks.PCARGA = [this](engine::Engine& engine, double) {
             engine.state.nPar1 = 500;
             engine.state.nPar1i = refuse_fast;

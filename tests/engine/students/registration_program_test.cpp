@@ -104,8 +104,9 @@ std::string box(std::string_view utf8) { return std::string(utf8) + "\n"; }
 TEST_F(RegistrationProgram, ANewStudentIsStoredWithColoursPresetAndCurrentStudentFile)
 {
     // The first stage is forced to a new student; Enter in the list ends it. One click moves
-    // the letters from pale grey to white; the colour stage ends with Continue.
-    EXPECT_EQ(run("key 13\ntype ana\nkey 13\nclick face 4\nclick face 110\n"), "");
+    // the letters from pale grey to white; the colour stage ends with Continue. The initial
+    // evaluation that follows for a new student is declined.
+    EXPECT_EQ(run("key 13\ntype ana\nkey 13\nclick face 4\nclick face 110\nclick face 106\n"), "");
     ASSERT_EQ(stored(), (std::vector<Stored> { { "ANA" } }));
     auto table = test_support::open_table(folders.install / "ALUMNOS.DBF");
     table->go_to(1);
@@ -118,7 +119,8 @@ TEST_F(RegistrationProgram, ANewStudentIsStoredWithColoursPresetAndCurrentStuden
     EXPECT_EQ(table->number("ULT_TIEMPO"), 12);
     EXPECT_EQ(table->number("ULT_BLOQUE"), 20);
     EXPECT_EQ(table->number("EV_INICIAL"), 0);
-    EXPECT_EQ(student_file(), padded("ANA"));
+    // Declining the evaluation asks the launcher to end.
+    EXPECT_EQ(student_file(), "@" + padded("ANA"));
 }
 
 TEST_F(RegistrationProgram, AStoredStudentIsSelectedByItsWholeName)
@@ -152,8 +154,9 @@ TEST_F(RegistrationProgram, TypedNamesRegisterReactivateOrTakeTheStoredStudent)
         std::vector<Stored> students;
         const char* current;
     } const cases[] {
-        // ANABEL does not stand for ANA: a new student, whose colours stage ends with Continue.
-        { "ana", "", { { "ANABEL" }, { "OLGA", "*" }, { "ANA" } }, "ANA" },
+        // ANABEL does not stand for ANA: a new student, whose colours stage ends with Continue;
+        // the initial evaluation that follows is declined, which asks the launcher to end.
+        { "ana", "", { { "ANABEL" }, { "OLGA", "*" }, { "ANA" } }, "@ANA" },
         { "anabel", box("Ese nombre ya está registrado. Se usará el alumno que tiene ese nombre."),
             { { "ANABEL" }, { "OLGA", "*" }, { "ANA" } }, "ANABEL" },
         { "olga", box("El alumno OLGA estaba dado de baja y ha sido reactivado."),
@@ -161,10 +164,13 @@ TEST_F(RegistrationProgram, TypedNamesRegisterReactivateOrTakeTheStoredStudent)
     };
     for (const auto& c : cases) {
         // Continue ends the new student's colour stage; a box is answered by the closing.
-        std::string const script = std::string("choose (alumno nuevo)\ntype ") + c.typed + "\nkey 13\nclick face 110\n";
+        std::string script = std::string("choose (alumno nuevo)\ntype ") + c.typed + "\nkey 13\nclick face 110\n";
+        if (*c.current == '@')
+            script += "click face 106\n";
         EXPECT_EQ(run(script), c.boxes) << c.typed;
         EXPECT_EQ(stored(), c.students) << c.typed;
-        EXPECT_EQ(student_file(), padded(c.current)) << c.typed;
+        std::string const current = c.current;
+        EXPECT_EQ(student_file(), current.front() == '@' ? "@" + padded(current.substr(1)) : padded(current)) << c.typed;
     }
 }
 

@@ -63,7 +63,12 @@ TEST(LauncherWithTheEngine, ToolbarRunsReachTheEngineAndRefreshAfterwards)
         user.whenever(vok::steps::answer_box()).whenever(vok::steps::click_face(vok::language_face(1, 9)));
         return user;
     });
-    engine.users.push_back([] { return vok::ScriptOperator(); });
+    // In the results the student clicks Finish.
+    engine.users.push_back([] {
+        vok::ScriptOperator user;
+        user.then(vok::steps::click_face(vok::language_face(1, 6)));
+        return user;
+    });
     std::vector<std::string> calls;
     LauncherRun run(folder, std::ref(engine), noting_hooks(&calls));
     vok::ScriptOperator script;

@@ -106,7 +106,7 @@ TEST(HeadlessTranscript, IsWrittenToTheFileOfTheOptionsAtTheEnd)
 {
     test_support::TemporaryFolder const folder { "vok-headless-transcript" };
     HeadlessOptions options;
-    options.transcript_file = folder / "transcript.txt";
+    options.transcript_file = (folder / "transcript.txt").string();
     {
         HeadlessDesktop desktop(options);
         desktop.open_console_window("Test");
