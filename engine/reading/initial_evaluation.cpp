@@ -5,6 +5,7 @@
 #include "engine/reading/comprehension.h"
 #include "engine/reading/speed_test.h"
 #include "engine/shell/shell.h"
+#include "engine/students/student_file.h"
 #include "engine/text/kit.h"
 #include "platform/base/text.h"
 
@@ -69,9 +70,7 @@ void write_exit_request(Engine& engine)
     std::string name;
     if (const vok::dbf::Table* students = engine.tables.alias(aliases::students))
         name = students->text("NOM");
-    vok::Status const written = engine.files.write_file(engine.state.cDirAct + "UltAlumno.tx", "@" + name);
-    if (!written.is_ok())
-        engine.desktop.message_box(written.message());
+    write_student_file(engine, StudentFileForm::exit_request, name);
 }
 
 // The evaluation text holds something to read; otherwise its message is shown.
