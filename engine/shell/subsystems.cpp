@@ -4,6 +4,7 @@
 #include "engine/progress/progress.h"
 #include "engine/settings/help.h"
 #include "engine/settings/presets.h"
+#include "engine/settings/presets_dialog.h"
 #include "engine/text/chooser.h"
 
 namespace engine {
@@ -18,6 +19,8 @@ Hooks subsystem_hooks()
     hooks.LERAP = [](Engine& engine, int record) { return LERAP(engine, record, section_steps(), section_runners()); };
     hooks.PCARGA = PCARGA;
     hooks.CARGAAYU = CARGAAYU;
+    hooks.PPARA = PPARA;
+    hooks.AYUDA = AYUDA;
     return hooks;
 }
 
