@@ -6,22 +6,22 @@ namespace vok::help {
 
 namespace {
 
-    bool is_digit(char c)
-    {
-        return c >= '0' && c <= '9';
-    }
+bool is_digit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
-    int depth_of(const std::array<int, levels>& numbers)
-    {
-        int depth = 0;
-        while (depth < levels && numbers[depth] > 0)
-            ++depth;
-        for (int level = 0; level < depth; ++level) {
-            if (numbers[level] > topics_per_level)
-                return 0;
-        }
-        return depth;
+int depth_of(const std::array<int, levels>& numbers)
+{
+    int depth = 0;
+    while (depth < levels && numbers[depth] > 0)
+        ++depth;
+    for (int level = 0; level < depth; ++level) {
+        if (numbers[level] > topics_per_level)
+            return 0;
     }
+    return depth;
+}
 
 }
 

@@ -15,14 +15,14 @@ namespace engine {
 
 // Translation texts of the preset routines.
 namespace preset_texts {
-    inline constexpr int level_b = 389;
-    inline constexpr int other_level = 390;
-    inline constexpr int value_refused = 510; // then the value's label and the value
-    inline constexpr int whole_number_from = 511; // + minimum + 512 + maximum
-    inline constexpr int whole_number_to = 512;
-    inline constexpr int file_damaged = 513; // then the file
-    inline constexpr int not_saved = 514; // then the file's error
-    inline constexpr int level_not_recorded = 515; // then the file's error
+inline constexpr int level_b = 389;
+inline constexpr int other_level = 390;
+inline constexpr int value_refused = 510; // then the value's label and the value
+inline constexpr int whole_number_from = 511; // + minimum + 512 + maximum
+inline constexpr int whole_number_to = 512;
+inline constexpr int file_damaged = 513; // then the file
+inline constexpr int not_saved = 514; // then the file's error
+inline constexpr int level_not_recorded = 515; // then the file's error
 }
 
 // The presets dialog's fields: the entry fields of its ten lists (r1, r2, r3, r4, r5, r6, r8,

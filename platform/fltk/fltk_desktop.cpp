@@ -737,6 +737,16 @@ private:
 
     // ---- Mirroring the model
 
+    // A drop-down list's rectangle holds its entry field on top and the list that drops below it;
+    // closed, only the field shows.
+    static Rect closed_list(const ControlState& state, Rect rect)
+    {
+        constexpr int field_height = 22;
+        if (state.kind == ControlKind::FixedList || state.kind == ControlKind::EditList)
+            rect.height = std::min(rect.height, field_height);
+        return rect;
+    }
+
     void apply_layout()
     {
         for (auto& [id, mirror] : m_mirrors) {
@@ -763,9 +773,9 @@ private:
             if (state->kind == ControlKind::MenuBar) {
                 if (Fl_Window* window = mirror.widget->window())
                     mirror.widget->resize(0, 0, window->w(), 24);
-            } else if (rect.x != mirror.widget->x() || rect.y != mirror.widget->y() || rect.width != mirror.widget->w()
-                || rect.height != mirror.widget->h()) {
-                mirror.widget->resize(rect.x, rect.y, rect.width, rect.height);
+            } else if (const Rect drawn = closed_list(*state, rect); drawn.x != mirror.widget->x()
+                || drawn.y != mirror.widget->y() || drawn.width != mirror.widget->w() || drawn.height != mirror.widget->h()) {
+                mirror.widget->resize(drawn.x, drawn.y, drawn.width, drawn.height);
                 if (Fl_Group* group = mirror.widget->parent())
                     group->redraw();
             }
