@@ -6,11 +6,6 @@ namespace vok::help {
 
 namespace {
 
-bool is_digit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
 int depth_of(const std::array<int, levels>& numbers)
 {
     int depth = 0;
@@ -27,14 +22,7 @@ int depth_of(const std::array<int, levels>& numbers)
 
 int key_number(std::string_view pair)
 {
-    std::string_view const digits = trim_left(pair);
-    int value = 0;
-    for (char c : digits) {
-        if (!is_digit(c))
-            break;
-        value = value * 10 + (c - '0');
-    }
-    return value;
+    return leading_number(pair);
 }
 
 File read_file(std::string_view contents, std::string_view end_word)

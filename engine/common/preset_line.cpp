@@ -166,14 +166,7 @@ Values read_line(std::string_view line)
 
 int number_in(std::string_view column_text)
 {
-    std::string_view const text = trim_left(column_text);
-    int value = 0;
-    for (char c : text) {
-        if (!is_digit(c))
-            break;
-        value = value * 10 + (c - '0');
-    }
-    return value;
+    return leading_number(column_text);
 }
 
 std::optional<std::string> column_text(Number number, std::string_view value)

@@ -205,26 +205,26 @@ void PLEER(Engine& engine, int preset, const PresetFields& fields)
     set_fields(engine, fields);
 }
 
-bool PGRABAR(Engine& engine, const PresetFields& fields)
+Saved PGRABAR(Engine& engine, const PresetFields& fields)
 {
     EngineState& state = engine.state;
     take_fields(engine, fields);
     std::optional<int> const preset = selected_preset(state);
     if (!preset)
-        return true;
+        return Saved::none_selected;
     vok::preset::Values const values = dialog_values(state);
     Number refused = Number::period;
     std::optional<std::string> const line = vok::preset::write_line(values, &refused);
     if (!line) {
         engine.desktop.message_box(refusal(state, refused, values[refused]));
-        return false;
+        return Saved::refused;
     }
     vok::Status const written = engine.files.write_file(preset_file(state, *preset), *line);
     if (!written.is_ok()) {
         engine.desktop.message_box(with_reason(state.aTa[preset_texts::not_saved], written.message()));
-        return false;
+        return Saved::not_written;
     }
-    return true;
+    return Saved::written;
 }
 
 void PRESTAURAR(Engine& engine, const PresetFields& fields)

@@ -51,8 +51,9 @@ void take_fields(Engine&, const PresetFields&);
 void PLEER(Engine&, int preset, const PresetFields&);
 // Writes the selected preset, from the fields, into its file. A value that is not a whole number
 // within its column's range is refused with a message naming it, and nothing is written; a write
-// that fails is reported. True when the file was written (or no preset is selected).
-bool PGRABAR(Engine&, const PresetFields&);
+// that fails is reported.
+enum class Saved { written, none_selected, refused, not_written };
+Saved PGRABAR(Engine&, const PresetFields&);
 // The factory defaults of the selected preset into the dialog values and the fields.
 void PRESTAURAR(Engine&, const PresetFields&);
 

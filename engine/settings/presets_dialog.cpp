@@ -238,8 +238,9 @@ double PresetsDialog::run(double preset)
                 break;
         }
         if (m_state.lSalir) {
-            // A value that cannot be saved keeps the dialog open, so it can be corrected.
-            if (PGRABAR(m_engine, m_fields))
+            // A refused value keeps the dialog open, so it can be corrected; a file that cannot be
+            // written (an install folder the user may not change) does not.
+            if (PGRABAR(m_engine, m_fields) != Saved::refused)
                 break;
             m_state.lSalir = false;
             continue;

@@ -121,18 +121,10 @@ TEST_P(HelpBrowser, TopicButtonsKeepTheirPlacesAndEveryControlIsInsideTheWindow)
 {
     vok::ScriptOperator script;
     script.then([this](const ScreenView& view) -> std::optional<Action> {
-        vok::Rect const client = desktop.rect(window);
+        EXPECT_GE(settings_test::expect_inside_window(desktop, view), 13);
         std::vector<int> heights;
         for (const vok::ControlState* control : view.controls.controls()) {
-            if (control->is_window() || control->kind == vok::ControlKind::Desktop
-                || !view.controls.is_shown(control->id))
-                continue;
-            vok::Rect const at = desktop.window_rect_top_left(control->id);
-            EXPECT_TRUE(at.x >= 0 && at.y >= 0 && at.x + at.width <= client.width
-                && at.y + at.height <= client.height)
-                << vok::kind_name(control->kind) << " " << control->caption << " at " << at.x << "," << at.y
-                << " " << at.width << "x" << at.height << " in " << client.width << "x" << client.height;
-            if (control->kind == vok::ControlKind::TextButton)
+            if (control->kind == vok::ControlKind::TextButton && view.controls.is_shown(control->id))
                 heights.push_back(control->rect.y);
         }
         // Buttons 1, 2 and 5: button 5 stays in its own place, leaving a gap for 3 and 4.

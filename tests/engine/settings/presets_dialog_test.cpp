@@ -211,6 +211,19 @@ TEST_F(PresetsDialog, ARefusedValueKeepsTheDialogOpenUntilItIsCorrected)
     EXPECT_EQ(file(para2), "11,4,20,24,28,1500, 70,40,3,1,1,0,0,1");
 }
 
+// An install folder the user may not change does not trap the user in the dialog.
+TEST_F(PresetsDialog, AFileThatCannotBeWrittenIsReportedAndTheDialogLeft)
+{
+    files.failing_writes[para1] = true;
+    vok::ScriptOperator script;
+    script.then(steps::choose("13")).then(leave());
+    EXPECT_EQ(run(1, std::move(script)), 1);
+    ASSERT_EQ(desktop.boxes().size(), 1u);
+    EXPECT_TRUE(vok::begins_with(desktop.boxes()[0], "Not saved:\r\n")) << desktop.boxes()[0];
+    EXPECT_FALSE(file(para1));
+    EXPECT_EQ(state.nPar5b, 10); // the preset as its file (here its factory line) has it
+}
+
 TEST_F(PresetsDialog, WithoutAPresetNothingIsSavedAndTheResultIs2)
 {
     vok::ScriptOperator script;
@@ -237,22 +250,11 @@ TEST(PresetsDialogLayout, EveryControlInsideTheWindow)
         engine::Engine engine(desktop, files);
         settings_test::set_preset_texts(engine.state.aTa);
         engine.state.TAMAN = desktop.screen_class();
-        vok::ControlId const window = desktop.open_console_window("vok");
-        vok::Rect const client = desktop.rect(window);
+        desktop.open_console_window("vok");
         int checked = 0;
         desktop.set_operator([&](const ScreenView& view) {
-            for (const vok::ControlState* control : view.controls.controls()) {
-                if (control->is_window() || control->kind == vok::ControlKind::Desktop
-                    || !view.controls.is_shown(control->id))
-                    continue;
-                vok::Rect const at = desktop.window_rect_top_left(control->id);
-                EXPECT_TRUE(at.x >= 0 && at.y >= 0 && at.x + at.width <= client.width
-                    && at.y + at.height <= client.height)
-                    << size.width << "x" << size.height << " " << vok::kind_name(control->kind) << " "
-                    << control->caption << " at " << at.x << "," << at.y << " " << at.width << "x"
-                    << at.height;
-                ++checked;
-            }
+            SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+            checked += settings_test::expect_inside_window(desktop, view);
             const vok::ControlState* exit = view.controls.visible_with_face(vok::language_face(1, 10));
             return exit ? Action::click(exit->id) : Action::nothing();
         });

@@ -78,7 +78,8 @@ TEST_F(SettingsProgram, APresetChosenEditedSavedRestoredAndStoredAsTheAgeGroup)
     // Preset 1 chosen, its period typed (Tab from the radio to the period field) and kept by
     // Enter, then saved with Continue.
     ASSERT_EQ(run("102",
-                  "click caption Jóvenes (1)\nkey 9\nkey 9\nkey 9\nkey 8\nkey 8\ntype 13\nkey 13\nclick face 110\n"),
+                  "click caption Jóvenes (1)\nkey 9\nkey 9\nkey 9\nkey 8\nkey 8\ntype 13\nkey 13\nclick face "
+                  "110\n"),
         0)
         << errors;
     EXPECT_EQ(preset(1), "13,3,20,25,30,1000, 60,30,2,1,1,0,1,1");
@@ -103,8 +104,9 @@ TEST_F(SettingsProgram, ARefusedValueIsNamedAndNothingIsSavedUntilItIsCorrected)
 {
     std::string const before = preset(2);
     // A period of 2 is refused; the dialog stays until Restore puts a sound one back.
-    ASSERT_EQ(run("102", "key 9\nkey 9\nkey 9\nkey 9\nkey 9\nkey 8\nkey 8\ntype 2\nclick face 110\nanswer ok\n"
-                         "click face 116\nclick face 110\n"),
+    ASSERT_EQ(run("102",
+                  "key 9\nkey 9\nkey 9\nkey 9\nkey 9\nkey 8\nkey 8\ntype 2\nclick face 110\nanswer ok\n"
+                  "click face 116\nclick face 110\n"),
         0)
         << errors;
     EXPECT_EQ(errors,
@@ -114,7 +116,8 @@ TEST_F(SettingsProgram, ARefusedValueIsNamedAndNothingIsSavedUntilItIsCorrected)
     EXPECT_EQ(EDAD(), 2);
 
     // A close request does not leave the dialog: the value typed after it is saved with Continue.
-    ASSERT_EQ(run("102", "close\nkey 9\nkey 9\nkey 9\nkey 9\nkey 9\nkey 8\nkey 8\ntype 14\nclick face 110\n"), 0)
+    ASSERT_EQ(
+        run("102", "close\nkey 9\nkey 9\nkey 9\nkey 9\nkey 9\nkey 8\nkey 8\ntype 14\nclick face 110\n"), 0)
         << errors;
     EXPECT_EQ(preset(2), "14,4,20,24,28,1500, 70,40,3,1,1,0,0,1");
 }
