@@ -6,35 +6,23 @@ namespace vok::help {
 
 namespace {
 
-    bool is_digit(char c)
-    {
-        return c >= '0' && c <= '9';
+int depth_of(const std::array<int, levels>& numbers)
+{
+    int depth = 0;
+    while (depth < levels && numbers[depth] > 0)
+        ++depth;
+    for (int level = 0; level < depth; ++level) {
+        if (numbers[level] > topics_per_level)
+            return 0;
     }
-
-    int depth_of(const std::array<int, levels>& numbers)
-    {
-        int depth = 0;
-        while (depth < levels && numbers[depth] > 0)
-            ++depth;
-        for (int level = 0; level < depth; ++level) {
-            if (numbers[level] > topics_per_level)
-                return 0;
-        }
-        return depth;
-    }
+    return depth;
+}
 
 }
 
 int key_number(std::string_view pair)
 {
-    std::string_view const digits = trim_left(pair);
-    int value = 0;
-    for (char c : digits) {
-        if (!is_digit(c))
-            break;
-        value = value * 10 + (c - '0');
-    }
-    return value;
+    return leading_number(pair);
 }
 
 File read_file(std::string_view contents, std::string_view end_word)

@@ -8,65 +8,63 @@ namespace vok::preset {
 
 namespace {
 
-    // Ranges: a period of 3 tenths keeps the page family's period (two tenths less) above 0; two
-    // blocks of the widest width fill a 100-character row; a preset must count a part as done.
-    constexpr std::array<NumberColumn, number_count> number_columns = { {
-        { 1, 2, 3, 99 },
-        { 4, 1, 1, 9 },
-        { 6, 2, 5, 50 },
-        { 9, 2, 5, 50 },
-        { 12, 2, 5, 50 },
-        { 15, 4, 100, 9999 },
-        { 20, 3, 0, 100 },
-        { 24, 2, 0, 99 },
-        { 27, 1, 1, 9 },
-    } };
+// Ranges: a period of 3 tenths keeps the page family's period (two tenths less) above 0; two
+// blocks of the widest width fill a 100-character row; a preset must count a part as done.
+constexpr std::array<NumberColumn, number_count> number_columns = { {
+    { 1, 2, 3, 99 },
+    { 4, 1, 1, 9 },
+    { 6, 2, 5, 50 },
+    { 9, 2, 5, 50 },
+    { 12, 2, 5, 50 },
+    { 15, 4, 100, 9999 },
+    { 20, 3, 0, 100 },
+    { 24, 2, 0, 99 },
+    { 27, 1, 1, 9 },
+} };
 
-    constexpr std::array<std::string_view, 3> factory_lines = {
-        "10,3,20,25,30,1000, 60,30,2,1,1,0,1,1",
-        "12,4,20,24,28,1500, 70,40,3,1,1,0,0,1",
-        "15,5,20,22,25, 700, 50,20,1,0,1,0,0,1",
-    };
+constexpr std::array<std::string_view, 3> factory_lines = {
+    "10,3,20,25,30,1000, 60,30,2,1,1,0,1,1",
+    "12,4,20,24,28,1500, 70,40,3,1,1,0,0,1",
+    "15,5,20,22,25, 700, 50,20,1,0,1,0,0,1",
+};
 
-    bool is_digit(char c)
-    {
-        return c >= '0' && c <= '9';
-    }
+bool is_digit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
-    std::string_view column(std::string_view line, int first, int width)
-    {
-        auto const start = static_cast<std::size_t>(first - 1);
-        if (start >= line.size())
-            return {};
-        return line.substr(start, static_cast<std::size_t>(width));
-    }
+std::string_view column(std::string_view line, int first, int width)
+{
+    auto const start = static_cast<std::size_t>(first - 1);
+    if (start >= line.size())
+        return {};
+    return line.substr(start, static_cast<std::size_t>(width));
+}
 
-    // Digits, right-aligned: blanks, then at least one digit up to the column's end.
-    bool right_aligned_digits(std::string_view text)
-    {
-        std::string_view const digits = trim_left(text);
-        return !digits.empty() && std::all_of(digits.begin(), digits.end(), is_digit);
-    }
+// Digits, right-aligned: blanks, then at least one digit up to the column's end.
+bool right_aligned_digits(std::string_view text)
+{
+    std::string_view const digits = trim_left(text);
+    return !digits.empty() && std::all_of(digits.begin(), digits.end(), is_digit);
+}
 
-    std::string columns_named(const NumberColumn& column)
-    {
-        if (column.width == 1)
-            return "column " + std::to_string(column.first);
-        return "columns " + std::to_string(column.first) + "-"
-            + std::to_string(column.first + column.width - 1);
-    }
+std::string columns_named(const NumberColumn& column)
+{
+    if (column.width == 1)
+        return "column " + std::to_string(column.first);
+    return "columns " + std::to_string(column.first) + "-" + std::to_string(column.first + column.width - 1);
+}
 
-    bool is_separator_column(int column)
-    {
-        if (column == level_column)
-            return false;
-        if (std::find(flag_columns.begin(), flag_columns.end(), column) != flag_columns.end())
-            return false;
-        return std::none_of(
-            number_columns.begin(), number_columns.end(), [column](const NumberColumn& number) {
-                return column >= number.first && column < number.first + number.width;
-            });
-    }
+bool is_separator_column(int column)
+{
+    if (column == level_column)
+        return false;
+    if (std::find(flag_columns.begin(), flag_columns.end(), column) != flag_columns.end())
+        return false;
+    return std::none_of(number_columns.begin(), number_columns.end(), [column](const NumberColumn& number) {
+        return column >= number.first && column < number.first + number.width;
+    });
+}
 
 }
 
@@ -168,14 +166,7 @@ Values read_line(std::string_view line)
 
 int number_in(std::string_view column_text)
 {
-    std::string_view const text = trim_left(column_text);
-    int value = 0;
-    for (char c : text) {
-        if (!is_digit(c))
-            break;
-        value = value * 10 + (c - '0');
-    }
-    return value;
+    return leading_number(column_text);
 }
 
 std::optional<std::string> column_text(Number number, std::string_view value)

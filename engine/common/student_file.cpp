@@ -6,7 +6,7 @@
 namespace vok::student_file {
 
 namespace {
-    constexpr int name_width = 20;
+constexpr int name_width = 20;
 }
 
 std::string plain_form(std::string_view NOM)

@@ -13,4 +13,10 @@ namespace engine {
 // leaves the tree empty.
 void CARGAAYU(Engine&);
 
+// The help topic browser over the engine window: the welcome text and the level-1 topics at the
+// root, a topic's text and its sub-topics below it, down to the third level; back climbs one
+// level, exit closes it. Returns when it is closed (exit, or a close request). The argument has
+// no effect.
+void AYUDA(Engine&, int);
+
 }

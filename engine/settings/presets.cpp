@@ -7,128 +7,127 @@ namespace engine {
 
 namespace {
 
-    using vok::preset::Number;
+using vok::preset::Number;
 
-    // The label each number has in the dialog, to name a refused value.
-    constexpr std::array<int, vok::preset::number_count> number_labels
-        = { 353, 355, 357, 359, 361, 363, 369, 372, 374 };
+// The label each number has in the dialog, to name a refused value.
+constexpr std::array<int, vok::preset::number_count> number_labels
+    = { 353, 355, 357, 359, 361, 363, 369, 372, 374 };
 
-    // The dialog values in the order of the preset line.
-    template <typename State> auto number_values(State& state)
-    {
-        return std::array { &state.r1, &state.r2, &state.r3, &state.r4, &state.r5, &state.r6, &state.r8,
-            &state.r9, &state.r10 };
+// The dialog values in the order of the preset line.
+template <typename State> auto number_values(State& state)
+{
+    return std::array { &state.r1, &state.r2, &state.r3, &state.r4, &state.r5, &state.r6, &state.r8,
+        &state.r9, &state.r10 };
+}
+
+template <typename State> auto flag_values(State& state)
+{
+    return std::array { &state.r6i, &state.r7i, &state.r8i, &state.r9i };
+}
+
+std::string native_path(Engine& engine, std::string_view path)
+{
+    return vok::utf8_to_oem(engine.files.resolve(path).string());
+}
+
+std::string with_reason(std::string_view text, std::string_view reason)
+{
+    return std::string(text) + "\r\n" + std::string(reason);
+}
+
+struct PresetLine {
+    std::string line;
+    bool missing { false };
+};
+
+// The line of a preset file; its factory line when the file is missing, or damaged (with a
+// message), so no period, width or count of a preset is ever 0.
+PresetLine read_preset_line(Engine& engine, int preset)
+{
+    std::string const path = preset_file(engine.state, preset);
+    std::string line;
+    vok::Status const read = engine.files.read_file(path, &line);
+    if (read.is_not_found())
+        return { std::string(vok::preset::factory_line(preset)), true };
+    if (!read.is_ok() || vok::preset::line_problem(line)) {
+        engine.desktop.message_box(
+            with_reason(engine.state.aTa[preset_texts::file_damaged], native_path(engine, path)));
+        return { std::string(vok::preset::factory_line(preset)), false };
     }
+    return { line, false };
+}
 
-    template <typename State> auto flag_values(State& state)
-    {
-        return std::array { &state.r6i, &state.r7i, &state.r8i, &state.r9i };
+std::optional<int> selected_preset(const EngineState& state)
+{
+    if (state.pUno)
+        return 1;
+    if (state.pDos)
+        return 2;
+    if (state.pTres)
+        return 3;
+    return std::nullopt;
+}
+
+std::string refusal(const EngineState& state, Number number, std::string_view value)
+{
+    const vok::preset::NumberColumn& column = vok::preset::column_of(number);
+    const vok::Translations& aTa = state.aTa;
+    return aTa[preset_texts::value_refused] + "\r\n" + aTa[number_labels[static_cast<int>(number)]] + ": \""
+        + std::string(vok::trim(value)) + "\"\r\n" + aTa[preset_texts::whole_number_from]
+        + std::to_string(column.minimum) + aTa[preset_texts::whole_number_to] + std::to_string(column.maximum)
+        + ".";
+}
+
+void set_level_flag_file(Engine& engine, bool level_b)
+{
+    std::string const path = engine.state.cDirAct + "lNivelB.tx";
+    vok::Status const status = level_b ? engine.files.write_file(path, "1") : engine.files.remove_file(path);
+    if (!status.is_ok())
+        engine.desktop.message_box(
+            with_reason(engine.state.aTa[preset_texts::level_not_recorded], status.message()));
+}
+
+void set_preset_values(EngineState& state, const vok::preset::Values& values)
+{
+    auto number
+        = [&values](Number which) { return static_cast<double>(vok::preset::number_in(values[which])); };
+    double const period = number(Number::period);
+    state.nPar1 = number(Number::speed_ceiling);
+    state.nPar1i = values.flags[0];
+    state.nPar2i = values.flags[1];
+    state.nPar3 = number(Number::minimum_score);
+    state.nPar3i = values.flags[2];
+    state.nPar4 = 100;
+    state.nPar4i = true;
+    state.nPar5a = number(Number::centre_width);
+    state.nPar5b = period;
+    state.nPar6a = number(Number::column_width);
+    state.nPar6b = period - 1;
+    state.nPar7a = number(Number::page_width);
+    state.nPar7b = period - 2;
+    state.nPar8 = number(Number::margin);
+    state.nPar9 = number(Number::repetitions);
+}
+
+EngineState::LessonPace pace_of(const vok::dbf::Table& lessons, const vok::preset::Values& values)
+{
+    EngineState::LessonPace pace;
+    auto const width = vok::preset::width_of(vok::preset::family_of(lessons.text("LECCION")));
+    pace.BLOQUE = width ? vok::preset::number_in(values[*width]) : lessons.number("BLOQUE");
+    pace.LAPSO = vok::preset::number_in(values[Number::period]);
+    pace.EXPOSICION = vok::preset::number_in(values[Number::exposure]);
+    return pace;
+}
+
+vok::Status write_pace(vok::dbf::Table& lessons, const EngineState::LessonPace& pace)
+{
+    for (const auto& [field, value] :
+        { std::pair { "BLOQUE", pace.BLOQUE }, { "LAPSO", pace.LAPSO }, { "EXPOSICION", pace.EXPOSICION } }) {
+        if (vok::Status status = lessons.set_number(field, value); !status.is_ok())
+            return status;
     }
-
-    std::string native_path(Engine& engine, std::string_view path)
-    {
-        return vok::utf8_to_oem(engine.files.resolve(path).string());
-    }
-
-    std::string with_reason(std::string_view text, std::string_view reason)
-    {
-        return std::string(text) + "\r\n" + std::string(reason);
-    }
-
-    struct PresetLine {
-        std::string line;
-        bool missing { false };
-    };
-
-    // The line of a preset file; its factory line when the file is missing, or damaged (with a
-    // message), so no period, width or count of a preset is ever 0.
-    PresetLine read_preset_line(Engine& engine, int preset)
-    {
-        std::string const path = preset_file(engine.state, preset);
-        std::string line;
-        vok::Status const read = engine.files.read_file(path, &line);
-        if (read.is_not_found())
-            return { std::string(vok::preset::factory_line(preset)), true };
-        if (!read.is_ok() || vok::preset::line_problem(line)) {
-            engine.desktop.message_box(
-                with_reason(engine.state.aTa[preset_texts::file_damaged], native_path(engine, path)));
-            return { std::string(vok::preset::factory_line(preset)), false };
-        }
-        return { line, false };
-    }
-
-    std::optional<int> selected_preset(const EngineState& state)
-    {
-        if (state.pUno)
-            return 1;
-        if (state.pDos)
-            return 2;
-        if (state.pTres)
-            return 3;
-        return std::nullopt;
-    }
-
-    std::string refusal(const EngineState& state, Number number, std::string_view value)
-    {
-        const vok::preset::NumberColumn& column = vok::preset::column_of(number);
-        const vok::Translations& aTa = state.aTa;
-        return aTa[preset_texts::value_refused] + "\r\n" + aTa[number_labels[static_cast<int>(number)]]
-            + ": \"" + std::string(vok::trim(value)) + "\"\r\n" + aTa[preset_texts::whole_number_from]
-            + std::to_string(column.minimum) + aTa[preset_texts::whole_number_to]
-            + std::to_string(column.maximum) + ".";
-    }
-
-    void set_level_flag_file(Engine& engine, bool level_b)
-    {
-        std::string const path = engine.state.cDirAct + "lNivelB.tx";
-        vok::Status const status
-            = level_b ? engine.files.write_file(path, "1") : engine.files.remove_file(path);
-        if (!status.is_ok())
-            engine.desktop.message_box(
-                with_reason(engine.state.aTa[preset_texts::level_not_recorded], status.message()));
-    }
-
-    void set_preset_values(EngineState& state, const vok::preset::Values& values)
-    {
-        auto number
-            = [&values](Number which) { return static_cast<double>(vok::preset::number_in(values[which])); };
-        double const period = number(Number::period);
-        state.nPar1 = number(Number::speed_ceiling);
-        state.nPar1i = values.flags[0];
-        state.nPar2i = values.flags[1];
-        state.nPar3 = number(Number::minimum_score);
-        state.nPar3i = values.flags[2];
-        state.nPar4 = 100;
-        state.nPar4i = true;
-        state.nPar5a = number(Number::centre_width);
-        state.nPar5b = period;
-        state.nPar6a = number(Number::column_width);
-        state.nPar6b = period - 1;
-        state.nPar7a = number(Number::page_width);
-        state.nPar7b = period - 2;
-        state.nPar8 = number(Number::margin);
-        state.nPar9 = number(Number::repetitions);
-    }
-
-    EngineState::LessonPace pace_of(const vok::dbf::Table& lessons, const vok::preset::Values& values)
-    {
-        EngineState::LessonPace pace;
-        auto const width = vok::preset::width_of(vok::preset::family_of(lessons.text("LECCION")));
-        pace.BLOQUE = width ? vok::preset::number_in(values[*width]) : lessons.number("BLOQUE");
-        pace.LAPSO = vok::preset::number_in(values[Number::period]);
-        pace.EXPOSICION = vok::preset::number_in(values[Number::exposure]);
-        return pace;
-    }
-
-    vok::Status write_pace(vok::dbf::Table& lessons, const EngineState::LessonPace& pace)
-    {
-        for (const auto& [field, value] : { std::pair { "BLOQUE", pace.BLOQUE }, { "LAPSO", pace.LAPSO },
-                 { "EXPOSICION", pace.EXPOSICION } }) {
-            if (vok::Status status = lessons.set_number(field, value); !status.is_ok())
-                return status;
-        }
-        return vok::Status::ok();
-    }
+    return vok::Status::ok();
+}
 
 }
 
@@ -206,26 +205,26 @@ void PLEER(Engine& engine, int preset, const PresetFields& fields)
     set_fields(engine, fields);
 }
 
-bool PGRABAR(Engine& engine, const PresetFields& fields)
+Saved PGRABAR(Engine& engine, const PresetFields& fields)
 {
     EngineState& state = engine.state;
     take_fields(engine, fields);
     std::optional<int> const preset = selected_preset(state);
     if (!preset)
-        return true;
+        return Saved::none_selected;
     vok::preset::Values const values = dialog_values(state);
     Number refused = Number::period;
     std::optional<std::string> const line = vok::preset::write_line(values, &refused);
     if (!line) {
         engine.desktop.message_box(refusal(state, refused, values[refused]));
-        return false;
+        return Saved::refused;
     }
     vok::Status const written = engine.files.write_file(preset_file(state, *preset), *line);
     if (!written.is_ok()) {
         engine.desktop.message_box(with_reason(state.aTa[preset_texts::not_saved], written.message()));
-        return false;
+        return Saved::not_written;
     }
-    return true;
+    return Saved::written;
 }
 
 void PRESTAURAR(Engine& engine, const PresetFields& fields)

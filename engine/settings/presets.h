@@ -15,14 +15,14 @@ namespace engine {
 
 // Translation texts of the preset routines.
 namespace preset_texts {
-    inline constexpr int level_b = 389;
-    inline constexpr int other_level = 390;
-    inline constexpr int value_refused = 510; // then the value's label and the value
-    inline constexpr int whole_number_from = 511; // + minimum + 512 + maximum
-    inline constexpr int whole_number_to = 512;
-    inline constexpr int file_damaged = 513; // then the file
-    inline constexpr int not_saved = 514; // then the file's error
-    inline constexpr int level_not_recorded = 515; // then the file's error
+inline constexpr int level_b = 389;
+inline constexpr int other_level = 390;
+inline constexpr int value_refused = 510; // then the value's label and the value
+inline constexpr int whole_number_from = 511; // + minimum + 512 + maximum
+inline constexpr int whole_number_to = 512;
+inline constexpr int file_damaged = 513; // then the file
+inline constexpr int not_saved = 514; // then the file's error
+inline constexpr int level_not_recorded = 515; // then the file's error
 }
 
 // The presets dialog's fields: the entry fields of its ten lists (r1, r2, r3, r4, r5, r6, r8,
@@ -51,8 +51,9 @@ void take_fields(Engine&, const PresetFields&);
 void PLEER(Engine&, int preset, const PresetFields&);
 // Writes the selected preset, from the fields, into its file. A value that is not a whole number
 // within its column's range is refused with a message naming it, and nothing is written; a write
-// that fails is reported. True when the file was written (or no preset is selected).
-bool PGRABAR(Engine&, const PresetFields&);
+// that fails is reported.
+enum class Saved { written, none_selected, refused, not_written };
+Saved PGRABAR(Engine&, const PresetFields&);
 // The factory defaults of the selected preset into the dialog values and the fields.
 void PRESTAURAR(Engine&, const PresetFields&);
 

@@ -35,11 +35,12 @@ void choose_preset(Engine& engine)
     if (!engine.hooks.PPARA)
         return;
     EngineState& state = engine.state;
+    // The dialog runs first: the student's record is locked only while its age group is written.
+    double const EDAD = engine.hooks.PPARA(engine, state.W2_EDAD_Y);
     engine.tables.select(areas::students);
     vok::dbf::Table* students = engine.tables.current();
     if (!students || !RLOQUEA(engine))
         end_run(engine);
-    double const EDAD = engine.hooks.PPARA(engine, state.W2_EDAD_Y);
     vok::Status const written = students->set_number("EDAD", EDAD);
     UNLOQUEA(engine);
     if (!written.is_ok())

@@ -7,6 +7,7 @@
 #include "engine/reading/initial_evaluation.h"
 #include "engine/students/registration.h"
 #include "engine/students/results.h"
+#include "engine/settings/presets_dialog.h"
 #include "engine/text/chooser.h"
 
 namespace engine {
@@ -24,6 +25,8 @@ Hooks subsystem_hooks()
     hooks.EV_INICIAL = [](Engine& engine) { EV_INICIAL(engine); };
     hooks.ALTA_ALUX = ALTA_ALUX;
     hooks.RESULTADOS = [](Engine& engine, bool first) { RESULTADOS(engine, first); };
+    hooks.PPARA = PPARA;
+    hooks.AYUDA = AYUDA;
     return hooks;
 }
 

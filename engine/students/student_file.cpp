@@ -5,7 +5,7 @@
 namespace engine {
 
 namespace {
-    constexpr int not_recorded = 516;
+constexpr int not_recorded = 516;
 }
 
 bool write_student_file(Engine& engine, StudentFileForm form, std::string_view NOM)

@@ -161,6 +161,17 @@ std::string SUBSTR(std::string_view text, int position, int count)
     return std::string(text.substr(start, static_cast<size_t>(count)));
 }
 
+int leading_number(std::string_view text)
+{
+    int value = 0;
+    for (char c : trim_left(text)) {
+        if (!is_digit(c) || value > 100000000)
+            break;
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
 double VAL(std::string_view text)
 {
     text = trim_left(text);

@@ -55,6 +55,9 @@ std::string SUBSTR(std::string_view text, int position, int count = -1);
 // A number read from the start of a text after leading blanks, as the system's VAL does:
 // an optional sign, digits, an optional fraction; 0 when there is none ("12abc" is 12).
 double VAL(std::string_view text);
+// The whole number the digits at the start of a text make, after leading blanks; 0 when it
+// does not begin with a digit (fixed-column numbers: " 500" is 500, "  " and "-1" are 0).
+int leading_number(std::string_view text);
 
 struct Date {
     int day { 0 };

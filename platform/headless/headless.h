@@ -286,11 +286,15 @@ bool console_shows_digit(const ScreenView&);
 // naming its number.
 Status parse_operator_script(std::string_view script, ScriptOperator* result);
 
+// A desktop size written "WIDTHxHEIGHT" ("800x600"); nothing for anything else.
+std::optional<Size> parse_desktop_size(std::string_view);
+
 // For runs of the real programs: the operator from the file named by VOK_OPERATOR (none: close
-// at once), message boxes echoed to standard error, the system's date and time as the start,
-// the transcript written to the file named by VOK_TRANSCRIPT (if any), programs really started.
-// The text editor is started (run_editor) only when VOK_EDITOR names one; else only recorded.
-// Nothing and an error for a script that cannot be read or parsed.
+// at once), the desktop size VOK_HEADLESS_SIZE (default 640x480), message boxes echoed to
+// standard error, the system's date and time as the start, the transcript written to the file
+// named by VOK_TRANSCRIPT (if any), programs really started. The text editor is started
+// (run_editor) only when VOK_EDITOR names one; else only recorded. Nothing and an error for a
+// script that cannot be read or parsed, or a size that is not one.
 std::unique_ptr<Desktop> make_headless_desktop(Status* status);
 
 }

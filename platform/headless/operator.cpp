@@ -383,6 +383,25 @@ Status parse_operator_script(std::string_view script, ScriptOperator* result)
     return Status::ok();
 }
 
+std::optional<Size> parse_desktop_size(std::string_view text)
+{
+    auto const separator = text.find('x');
+    if (separator == std::string_view::npos)
+        return std::nullopt;
+    auto number = [](std::string_view digits) -> std::optional<int> {
+        int value = 0;
+        auto const [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+        if (error != std::errc() || end != digits.data() + digits.size() || value < 1 || value > 100000)
+            return std::nullopt;
+        return value;
+    };
+    auto const width = number(text.substr(0, separator));
+    auto const height = number(text.substr(separator + 1));
+    if (!width || !height)
+        return std::nullopt;
+    return Size { *width, *height };
+}
+
 std::unique_ptr<Desktop> make_headless_desktop(Status* status)
 {
     ScriptOperator script_operator;
@@ -402,6 +421,14 @@ std::unique_ptr<Desktop> make_headless_desktop(Status* status)
     script_operator.close_when_done();
     SystemClock system;
     HeadlessOptions options;
+    if (const char* size = std::getenv("VOK_HEADLESS_SIZE"); size && *size) {
+        std::optional<Size> const parsed = parse_desktop_size(size);
+        if (!parsed) {
+            *status = Status::invalid(std::string("VOK_HEADLESS_SIZE: expected WIDTHxHEIGHT, such as 800x600: ") + size);
+            return nullptr;
+        }
+        options.desktop = *parsed;
+    }
     options.start_date = system.today();
     options.start_time = system.time_of_day();
     options.echo_boxes = true;

@@ -4,6 +4,7 @@
 
 #include "engine/lesson/lesson.h"
 #include "engine/shell/shell.h"
+#include "platform/dbf/support.h"
 #include "platform/dbf/table.h"
 #include "support/install_folder.h"
 #include "support/lesson_run.h"
@@ -27,29 +28,7 @@ std::string read_bytes(const fs::path& file)
     return { std::istreambuf_iterator<char>(in), {} };
 }
 
-// A pipe one process waits on until the other writes to it.
-class Signal {
-public:
-    Signal() { EXPECT_EQ(::pipe(m_ends), 0); }
-    ~Signal()
-    {
-        ::close(m_ends[0]);
-        ::close(m_ends[1]);
-    }
-    void raise() const
-    {
-        char const byte = 1;
-        [[maybe_unused]] auto written = ::write(m_ends[1], &byte, 1);
-    }
-    bool wait() const
-    {
-        char byte = 0;
-        return ::read(m_ends[0], &byte, 1) == 1;
-    }
-
-private:
-    int m_ends[2] { -1, -1 };
-};
+using vok::dbf::testing::Signal;
 
 class NetworkPresets : public ::testing::Test {
 protected:

@@ -98,7 +98,7 @@ TEST_F(SettingsTest, SavingWritesTheSelectedPresetFromTheFields)
             desktop.set_text(fields.lists[i], c.typed[i]);
         for (int i = 0; i < 4; ++i)
             desktop.set_checked(fields.boxes[i], c.flags[i]);
-        EXPECT_TRUE(engine::PGRABAR(engine, fields));
+        EXPECT_EQ(engine::PGRABAR(engine, fields), engine::Saved::written);
         EXPECT_EQ(file(para2), c.line);
         EXPECT_EQ(state.r1, c.typed[0]); // the dialog values come from the fields
     }
@@ -129,7 +129,7 @@ TEST_F(SettingsTest, ARefusedValueOrAFailedWriteSavesNothingAndSaysSo)
         engine::PLEER(engine, 1, fields);
         engine::set_fields(engine, fields);
         desktop.set_text(fields.lists[c.list], c.typed);
-        EXPECT_FALSE(engine::PGRABAR(engine, fields)) << c.typed;
+        EXPECT_EQ(engine::PGRABAR(engine, fields), engine::Saved::refused) << c.typed;
         EXPECT_EQ(desktop.boxes().back(), c.message);
         EXPECT_EQ(file(para1), before);
     }
@@ -138,7 +138,7 @@ TEST_F(SettingsTest, ARefusedValueOrAFailedWriteSavesNothingAndSaysSo)
     state.pLinicio = true;
     engine::PLEER(engine, 1, fields);
     engine::set_fields(engine, fields);
-    EXPECT_FALSE(engine::PGRABAR(engine, fields));
+    EXPECT_EQ(engine::PGRABAR(engine, fields), engine::Saved::not_written);
     EXPECT_EQ(
         desktop.boxes().back(), "Not saved:\r\nCannot write \"\\kolvam\\len\\para1.tx\": write refused");
 
@@ -146,7 +146,7 @@ TEST_F(SettingsTest, ARefusedValueOrAFailedWriteSavesNothingAndSaysSo)
     state.pUno = false;
     files.failing_writes.clear();
     files.files.clear();
-    EXPECT_TRUE(engine::PGRABAR(engine, fields));
+    EXPECT_EQ(engine::PGRABAR(engine, fields), engine::Saved::none_selected);
     EXPECT_TRUE(files.files.empty());
 }
 

@@ -30,6 +30,25 @@ inline void set_preset_texts(vok::Translations& aTa)
     aTa.set(516, "Student not recorded:");
 }
 
+// Every control shown on the engine window lies inside it; gives how many were looked at.
+inline int expect_inside_window(const vok::HeadlessDesktop& desktop, const vok::ScreenView& view)
+{
+    vok::Rect const client = desktop.rect(desktop.app_window());
+    int checked = 0;
+    for (const vok::ControlState* control : view.controls.controls()) {
+        if (control->is_window() || control->kind == vok::ControlKind::Desktop
+            || !view.controls.is_shown(control->id))
+            continue;
+        vok::Rect const at = desktop.window_rect_top_left(control->id);
+        EXPECT_TRUE(
+            at.x >= 0 && at.y >= 0 && at.x + at.width <= client.width && at.y + at.height <= client.height)
+            << vok::kind_name(control->kind) << " \"" << control->caption << "\" at " << at.x << "," << at.y
+            << " " << at.width << "x" << at.height << " in " << client.width << "x" << client.height;
+        ++checked;
+    }
+    return checked;
+}
+
 class SettingsTest : public ::testing::Test {
 protected:
     SettingsTest()

@@ -141,3 +141,41 @@ TEST_F(Dispatcher, ActionsWithoutTheirSubsystemDoNothing)
 }
 
 }
+
+namespace {
+
+using namespace shell_test;
+
+// In network mode the student's record is free while the presets dialog runs (another machine
+// may write it meanwhile), and is locked only to store the age group chosen.
+TEST(PresetChoice, TheStudentsRecordIsLockedOnlyAfterTheDialog)
+{
+    InstallFolder install;
+    install.add_student({ .NOM = "ANA", .EDAD = 2 });
+    auto desktop = answering_desktop();
+    vok::RealFileSystem files(install.folders);
+    engine::Engine engine(*desktop, files);
+    engine.state.lRed = true;
+    engine::open_table(engine, engine::areas::students, "\\kolvam\\ALUMNOS.DBF", engine::aliases::students, "ALUMNOS");
+    engine::open_table(engine, engine::areas::lessons, "\\kolvam\\len\\VOKIONES1.DBF", engine::aliases::lessons, "VOKIONES");
+    engine::choose_current_student(engine);
+    engine::ALUX_AW(engine);
+    auto other = install.open("kolvam/ALUMNOS.DBF", vok::dbf::OpenMode::Shared);
+    bool free_during_dialog = false;
+    engine.hooks.PPARA = [&](engine::Engine& running, double) {
+        other->go_top();
+        free_during_dialog = other->lock_record().is_ok();
+        other->unlock_all();
+        // As the dialog's preset application does, the lessons table is left selected.
+        running.tables.select(engine::areas::lessons);
+        return 1.0;
+    };
+    EXPECT_THROW(engine::MENUDISPATCHER(engine, 102), vok::ProgramExit);
+    EXPECT_TRUE(free_during_dialog);
+    EXPECT_TRUE(desktop->boxes().empty());
+    other->go_top();
+    EXPECT_EQ(other->number("EDAD"), 1);
+    EXPECT_TRUE(other->lock_record().is_ok()); // released
+}
+
+}

@@ -196,6 +196,16 @@ TEST(Formulas, VAL)
     }
 }
 
+TEST(Formulas, LeadingNumber)
+{
+    const std::pair<std::string_view, int> cases[] = {
+        { " 500", 500 }, { "07", 7 }, { " 7", 7 }, { "1a", 1 }, { "12 3", 12 }, { "  ", 0 }, { "", 0 },
+        { "a1", 0 }, { "-1", 0 }, { "+4", 0 }, { "1.5", 1 },
+    };
+    for (const auto& [text, value] : cases)
+        EXPECT_EQ(leading_number(text), value) << '"' << text << '"';
+}
+
 TEST(Dates, FormatAndParse)
 {
     EXPECT_EQ(format_date({ 5, 3, 2024 }), "05/03/2024");

@@ -420,6 +420,29 @@ TEST_F(Gui, MessageBoxOpensCentredOverItsWindow)
 }
 
 // Radios and check boxes show the background they were given, the console's cells without one.
+// A closed drop-down list shows its entry field at the top of its rectangle; what lies below the
+// field, where the list drops when opened, stays as it was.
+TEST_F(Gui, ClosedDropDownListsShowOnlyTheirField)
+{
+    build_test_screen();
+    ControlProps props;
+    props.items = { "10", "11" };
+    props.font = "8.Arial";
+    const ControlId editable = desktop().create(ControlKind::EditList, no_control, { 20, 200, 60, 80 }, props);
+    const ControlId fixed = desktop().create(ControlKind::FixedList, no_control, { 100, 200, 60, 80 }, props);
+    desktop().set_text(editable, "12");
+    desktop().mark_item(fixed, 1);
+    testing::settle(desktop());
+    const Screenshot shot = Screenshot::capture("closed_lists_" + screen_name());
+    ASSERT_TRUE(shot.valid());
+    for (const ControlId list : { editable, fixed }) {
+        const Point field = on_screen(list, 4, 10);
+        EXPECT_NE(shot.at(field.x, field.y), console_blue) << "the field is drawn at the top";
+        const Point below = on_screen(list, 30, 50);
+        EXPECT_EQ(shot.at(below.x, below.y), console_blue) << "nothing is drawn below the field";
+    }
+}
+
 TEST_F(Gui, RadioShowsItsBackground)
 {
     build_test_screen();

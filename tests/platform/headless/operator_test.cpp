@@ -196,5 +196,22 @@ TEST(OperatorScript, RunsOutIntoCloseRequestsAndReportsBadLines)
     EXPECT_NE(bad.err.find("line 2"), std::string::npos) << bad.err;
 }
 
+TEST(OperatorScript, DesktopSizeOfTheRealPrograms)
+{
+    const std::pair<const char*, std::optional<vok::Size>> cases[] = {
+        { "800x600", vok::Size { 800, 600 } }, { "1024x768", vok::Size { 1024, 768 } }, { "640", std::nullopt },
+        { "x480", std::nullopt }, { "640x", std::nullopt }, { "0x480", std::nullopt }, { "640x480x24", std::nullopt },
+        { "-640x480", std::nullopt }, { "", std::nullopt },
+    };
+    for (const auto& [text, size] : cases)
+        EXPECT_EQ(vok::parse_desktop_size(text), size) << text;
+
+    ::setenv("VOK_HEADLESS_SIZE", "big", 1);
+    auto const bad = run_demo("until Pulse\n", "size");
+    ::unsetenv("VOK_HEADLESS_SIZE");
+    EXPECT_EQ(bad.exit_code, 2);
+    EXPECT_NE(bad.err.find("VOK_HEADLESS_SIZE"), std::string::npos) << bad.err;
+}
+
 }
 }
