@@ -106,7 +106,7 @@ TEST_F(RegistrationProgram, ANewStudentIsStoredWithColoursPresetAndCurrentStuden
     // The first stage is forced to a new student; Enter in the list ends it. One click moves
     // the letters from pale grey to white; the colour stage ends with Continue. The initial
     // evaluation that follows for a new student is declined.
-    EXPECT_EQ(run("key 13\ntype ana\nkey 13\nclick face 4\nclick face 110\nclick face 106\n"), "");
+    EXPECT_EQ(run("key 13\ntype ana\nkey 13\nclick face 4\nclick face 110\nclick face 110\nclick face 106\n"), "");
     ASSERT_EQ(stored(), (std::vector<Stored> { { "ANA" } }));
     auto table = test_support::open_table(folders.install / "ALUMNOS.DBF");
     table->go_to(1);
@@ -166,7 +166,7 @@ TEST_F(RegistrationProgram, TypedNamesRegisterReactivateOrTakeTheStoredStudent)
         // Continue ends the new student's colour stage; a box is answered by the closing.
         std::string script = std::string("choose (alumno nuevo)\ntype ") + c.typed + "\nkey 13\nclick face 110\n";
         if (*c.current == '@')
-            script += "click face 106\n";
+            script += "click face 110\nclick face 106\n";
         EXPECT_EQ(run(script), c.boxes) << c.typed;
         EXPECT_EQ(stored(), c.students) << c.typed;
         std::string const current = c.current;

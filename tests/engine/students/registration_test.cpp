@@ -193,7 +193,8 @@ TEST_F(Registration, ARefusedLockStoresNothingAndRunsNoEvaluation)
         vok::ScriptOperator script;
         script.whenever(vok::steps::answer_box());
         script.then(vok::steps::choose("(alumno nuevo)")).then(vok::steps::type(c.typed)).then(vok::steps::press(vok::key::enter));
-        script.then(vok::steps::click_face(110));
+        // Continue ends the colour stage, and then the presets dialog a new student meets.
+        script.then(vok::steps::click_face(110)).then(vok::steps::click_face(110));
         own.set_operator([&script](const vok::ScreenView& view) { return script(view); });
         EXPECT_EQ(engine::run(own, folders, hooks), 0);
 

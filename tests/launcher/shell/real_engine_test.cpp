@@ -69,6 +69,12 @@ TEST(LauncherWithTheEngine, ToolbarRunsReachTheEngineAndRefreshAfterwards)
         user.then(vok::steps::click_face(vok::language_face(1, 6)));
         return user;
     });
+    // In the help the student leaves at once.
+    engine.users.push_back([] {
+        vok::ScriptOperator user;
+        user.then(vok::steps::click_face(vok::language_face(1, 78)));
+        return user;
+    });
     std::vector<std::string> calls;
     LauncherRun run(folder, std::ref(engine), noting_hooks(&calls));
     vok::ScriptOperator script;
