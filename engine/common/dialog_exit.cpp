@@ -1,0 +1,10 @@
+#include "engine/common/dialog_exit.h"
+
+namespace vok {
+
+void PSALIR(bool& lSalir)
+{
+    lSalir = true;
+}
+
+}
