@@ -110,8 +110,11 @@ void build_toolbar(Launcher& launcher)
         desktop.on_key(id, [&launcher, lesson](int) { TECLADO(launcher, lesson); });
     }
     state.oXbp47 = button(273, faces::centre, help::centre);
+    CREATEMENUPRA1(launcher, state.oXbp47);
     state.oXbp48 = button(315, faces::column, help::column);
+    CREATEMENUPRA2(launcher, state.oXbp48);
     state.oXbp49 = button(357, faces::page, help::page);
+    CREATEMENUPRA3(launcher, state.oXbp49);
     state.oXbp50 = button(406, faces::results, help::results);
     desktop.on_activate(state.oXbp50, [&launcher] { run_action(launcher, 401); });
     state.oXbp51 = button(540, faces::quit, help::quit);

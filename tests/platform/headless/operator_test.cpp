@@ -25,6 +25,8 @@ TEST(OperatorScript, BadLinesNameTheirNumber)
         { "wait -3", "line 1: expected a number of seconds" },
         { "answer yes\r\n", "line 1: expected answer ok" },
         { "close now\n", "line 1: close takes nothing" },
+        { "menu\n", "line 1: expected a menu item" },
+        { "engine \n", "line 1: expected the engine's operator script" },
     };
     for (const auto& c : cases) {
         ScriptOperator parsed;
@@ -35,7 +37,7 @@ TEST(OperatorScript, BadLinesNameTheirNumber)
     ScriptOperator parsed;
     EXPECT_TRUE(parse_operator_script("# all verbs\nwait 0.5\nkey 13\ntype ab c\nclick face 111\nclick caption Aceptar\n"
                                       "rclick face 122\nchoose Ana\nanswer ok\nfile /tmp/a.txt\nfile cancel\nclipboard hola\n"
-                                      "close\nuntil Pulse\n",
+                                      "close\nuntil Pulse\nmenu Ayuda\nengine /tmp/engine script.txt\n",
         &parsed)
                     .is_ok());
 }
