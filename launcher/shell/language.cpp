@@ -71,10 +71,14 @@ LanguageChoice LENGUA(Launcher& launcher)
     ControlId const panel
         = create(launcher, ControlKind::RaisedBox, { 266, 41, 108, 100 }, { .background = vok::palette::pale_grey });
     ControlId const spanish = create(launcher, ControlKind::Radio, { 282, 109, 80, 20 },
-        { .caption = "Castellano", .background = vok::palette::pale_grey, .group_start = true, .checked = chooser.pUno });
+        { .caption = "Castellano",
+            .background = vok::palette::pale_grey,
+            .group_start = true,
+            .checked = chooser.pUno });
     ControlId const english = create(launcher, ControlKind::Radio, { 282, 85, 80, 20 },
         { .caption = "English", .background = vok::palette::pale_grey, .checked = chooser.pDos });
-    ControlId const ok = create(launcher, ControlKind::TextButton, { 282, 51, 80, 20 }, { .caption = "Ok", .pre_select = true });
+    ControlId const ok
+        = create(launcher, ControlKind::TextButton, { 282, 51, 80, 20 }, { .caption = "Ok", .pre_select = true });
     for (ControlId radio : { spanish, english })
         desktop.on_select(radio, [&chooser](std::string_view caption) { PCAMBIASELE(chooser, caption); });
     desktop.on_activate(ok, [&chooser] { vok::PSALIR(chooser.lSalir); });

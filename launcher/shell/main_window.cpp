@@ -98,7 +98,8 @@ void build_toolbar(Launcher& launcher)
         ControlProps props;
         props.face = face;
         props.help_id = help_id;
-        return desktop.create(ControlKind::FaceButton, state.drawingArea, { x, top - 49, button_size, button_size }, props);
+        vok::Rect const rect { x, top - 49, button_size, button_size };
+        return desktop.create(ControlKind::FaceButton, state.drawingArea, rect, props);
     };
     state.oXbp41 = button(7, faces::students, help::students);
     desktop.on_activate(state.oXbp41, [&launcher] { run_action(launcher, 101); });

@@ -38,6 +38,7 @@ void build_popup(Launcher& launcher, ControlId button, int base, const std::vect
 {
     vok::Desktop& desktop = launcher.desktop;
     ControlId const menu = desktop.create_popup(button);
+    desktop.set_help_id(menu, vok::no_help_id); // a pop-up menu carries no help-id label
     for (const std::string& lesson : lessons)
         add_practice_item(desktop, menu, lesson, [&launcher, base](int item) { run_practice(launcher, base + item); });
     // Opens at the button's lower-left corner, wherever the button was pressed.
@@ -85,7 +86,10 @@ void CREATEMENUSYSTEM(Launcher& launcher)
     state.oMenubar1 = desktop.controls().find(students)->parent;
 }
 
-void CREATEMENUPRA1(Launcher& launcher, ControlId button) { build_popup(launcher, button, 310, { launcher.state.Centr[2] }); }
+void CREATEMENUPRA1(Launcher& launcher, ControlId button)
+{
+    build_popup(launcher, button, 310, { launcher.state.Centr[2] });
+}
 
 void CREATEMENUPRA2(Launcher& launcher, ControlId button)
 {

@@ -237,9 +237,11 @@ Step menu_item(std::string text)
 {
     return [text](const ScreenView& view) -> std::optional<Action> {
         auto item_of = [&text](const ControlState& menu) {
-            for (std::size_t i = 0; i < menu.menu_items.size(); ++i)
-                if (menu.menu_items[i].enabled && menu.menu_items[i].submenu == no_control && menu.menu_items[i].text == text)
+            for (std::size_t i = 0; i < menu.menu_items.size(); ++i) {
+                const MenuItem& item = menu.menu_items[i];
+                if (item.enabled && item.submenu == no_control && item.text == text)
                     return static_cast<int>(i) + 1;
+            }
             return 0;
         };
         std::vector<const ControlState*> menus;
