@@ -68,6 +68,13 @@ TEST_F(LauncherProgram, PracticePopUpRunsTheEngineWhichFollowsItsOwnScript)
     EXPECT_NE(engine.find("\"\xc2\xbf" "Con qu\xc3\xa9 texto quieres practicar?\""), std::string::npos) << engine;
 }
 
+TEST_F(LauncherProgram, TranscriptThatCannotBeWrittenIsSaid)
+{
+    fs::create_directories(file("launcher.txt")); // a folder where the file goes
+    EXPECT_EQ(run_launcher(""), 1);
+    EXPECT_NE(Folder::read(file("errors.txt")).find("Cannot write the transcript"), std::string::npos);
+}
+
 TEST_F(LauncherProgram, TranscriptIsWrittenAsUtf8)
 {
     auto holder = folder.hold("len/VOKIONES1.DBF", vok::dbf::OpenMode::Exclusive);
