@@ -3,6 +3,7 @@
 #include "engine/common/request_file.h"
 
 #include <cstdio>
+#include <filesystem>
 
 namespace launcher {
 

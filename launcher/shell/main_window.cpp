@@ -98,7 +98,8 @@ void build_toolbar(Launcher& launcher)
         ControlProps props;
         props.face = face;
         props.help_id = help_id;
-        return desktop.create(ControlKind::FaceButton, state.drawingArea, { x, top - 49, button_size, button_size }, props);
+        vok::Rect const rect { x, top - 49, button_size, button_size };
+        return desktop.create(ControlKind::FaceButton, state.drawingArea, rect, props);
     };
     state.oXbp41 = button(7, faces::students, help::students);
     desktop.on_activate(state.oXbp41, [&launcher] { run_action(launcher, 101); });
@@ -110,8 +111,11 @@ void build_toolbar(Launcher& launcher)
         desktop.on_key(id, [&launcher, lesson](int) { TECLADO(launcher, lesson); });
     }
     state.oXbp47 = button(273, faces::centre, help::centre);
+    CREATEMENUPRA1(launcher, state.oXbp47);
     state.oXbp48 = button(315, faces::column, help::column);
+    CREATEMENUPRA2(launcher, state.oXbp48);
     state.oXbp49 = button(357, faces::page, help::page);
+    CREATEMENUPRA3(launcher, state.oXbp49);
     state.oXbp50 = button(406, faces::results, help::results);
     desktop.on_activate(state.oXbp50, [&launcher] { run_action(launcher, 401); });
     state.oXbp51 = button(540, faces::quit, help::quit);

@@ -37,6 +37,24 @@ bool needs_registration(Launcher&);
 // marked "@" at its start, and an active student in the table).
 bool registration_left_student(Launcher&);
 
+// ---- The language chooser
+struct LanguageChoice {
+    int language { 1 };
+    // The outcome of writing the language choice file, when the chooser wrote it.
+    vok::Status written;
+};
+// Shows the chooser over the main window and waits; the language picked, or the one the
+// language choice file already names (Spanish when it names none, which is then written).
+LanguageChoice LENGUA(Launcher&);
+
+// ---- Menus
+// The menu bar of the main window; sets oMenubar1 and oMenu2.
+void CREATEMENUSYSTEM(Launcher&);
+// The pop-up menus of the centre, column and page practice buttons.
+void CREATEMENUPRA1(Launcher&, vok::ControlId button);
+void CREATEMENUPRA2(Launcher&, vok::ControlId button);
+void CREATEMENUPRA3(Launcher&, vok::ControlId button);
+
 // ---- The engine run
 // Puts `code` in the launch request file, runs the engine and waits; then tests the level-B
 // flag file. False, after a message, when the request could not be written or the engine not

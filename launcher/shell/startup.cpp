@@ -16,6 +16,10 @@ namespace {
 
 const char* const students_first_in_use = "** PROBLEMAS CON EL ARCHIVO DE ALUMNOS INICIAL 1. REPORTAR AL SUPERVISOR. **";
 const char* const students_after_registration_in_use = "** PROBLEMAS CON EL ARCHIVO DE ALUMNOS 2. REPORTAR AL SUPERVISOR. **";
+namespace texts {
+constexpr int choice_not_written = 620;
+}
+
 const char* const log_in_use = "** PROBLEMAS CON EL ARCHIVO DE BITACORA INICIAL. REPORTAR AL SUPERVISOR. **";
 
 std::optional<std::string> read_optional(Launcher& launcher, std::string_view path)
@@ -48,13 +52,6 @@ Table& open_shared(Launcher& launcher, std::string_view path, std::string_view a
 }
 
 bool is_active(const Table& students) { return !vok::begins_with(students.text("STATUS"), "*"); }
-
-// The language chooser's place; the language choice file decides until it stands.
-int LENGUA(Launcher& launcher)
-{
-    auto const contents = read_optional(launcher, launcher.state.cDirAct + "lengua.tx").value_or("1");
-    return vok::begins_with(contents, "2") ? 2 : 1;
-}
 
 }
 
@@ -140,12 +137,16 @@ void MAIN(Launcher& launcher)
     state.Q = 50;
     build_main_window(launcher);
 
-    state.nLenguaAct = LENGUA(launcher);
+    LanguageChoice const language = LENGUA(launcher);
+    state.nLenguaAct = language.language;
     state.cLenguaAct = vok::language_letter(state.nLenguaAct);
     if (!vok::load_translations(launcher.files, state.nLenguaAct, &state.aTa).is_ok()) {
         desktop.message_box("** ERROR 1 **");
         APPQUIT(launcher);
     }
+    // Said once the texts are there: the engine would otherwise go on in the other language.
+    if (!language.written.is_ok())
+        desktop.message_box(state.aTa[texts::choice_not_written] + "\r\n" + language.written.message());
     if (launcher.hooks.start_tooltips)
         launcher.hooks.start_tooltips(launcher);
     state.bEntra = false;
@@ -178,6 +179,7 @@ void MAIN(Launcher& launcher)
 
     if (launcher.hooks.CHECA_ESTADO)
         launcher.hooks.CHECA_ESTADO(launcher);
+    CREATEMENUSYSTEM(launcher);
     build_toolbar(launcher);
     if (launcher.hooks.CONFITEC)
         launcher.hooks.CONFITEC(launcher);

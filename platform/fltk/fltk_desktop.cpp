@@ -978,9 +978,11 @@ private:
 
     void rebuild_menus(ControlId menu)
     {
-        // A change of any menu of a bar rebuilds the bar it hangs on.
+        // A change of any menu of a bar rebuilds the bar it hangs on; a pop-up menu hangs on none
+        // (the desktop, at the top of every chain, is its own parent).
         ControlId bar = no_control;
-        for (const ControlState* state = controls().find(menu); state; state = controls().find(state->parent)) {
+        for (const ControlState* state = controls().find(menu); state && state->id != desktop_control;
+             state = controls().find(state->parent)) {
             if (state->kind == ControlKind::MenuBar) {
                 bar = state->id;
                 break;

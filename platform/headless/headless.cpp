@@ -189,6 +189,8 @@ Status HeadlessDesktop::start()
 {
     if (m_options.no_display)
         return Status::io_error("No display: cannot open a window (DISPLAY is not set).");
+    if (m_transcript_file && !*m_transcript_file)
+        return Status::io_error("Cannot write the transcript " + m_options.transcript_file);
     return Status::ok();
 }
 

@@ -275,6 +275,8 @@ Step answer_file(std::optional<std::string> path); // nothing: cancel
 Step set_clipboard(std::string text);
 Step close();
 Step menu(ControlId menu, int item);
+// The enabled menu item `text`: of the open pop-up menu, else of any menu.
+Step menu_item(std::string text);
 // The next program started follows the operator script at `path`.
 Step program_script(std::string path);
 // Reaction: `action` whenever `condition` holds.
@@ -282,8 +284,11 @@ Step whenever(std::function<bool(const ScreenView&)> condition, Action action);
 bool console_shows_digit(const ScreenView&);
 }
 
-// The operator script language of VOK_OPERATOR: one action a line. A bad line gives an error
-// naming its number.
+// The operator script language of VOK_OPERATOR: one action a line ("wait SECONDS", "key CODE",
+// "type TEXT", "click face N", "click caption TEXT", "rclick face N", "choose ENTRY",
+// "answer ok", "file PATH" or "file cancel", "clipboard TEXT", "close", "until TEXT",
+// "menu ITEM" for a menu or pop-up item, and "engine FILE": the next program started follows
+// the script FILE). A bad line gives an error naming its number.
 Status parse_operator_script(std::string_view script, ScriptOperator* result);
 
 // A desktop size written "WIDTHxHEIGHT" ("800x600"); nothing for anything else.

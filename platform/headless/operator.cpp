@@ -233,6 +233,35 @@ Step menu(ControlId menu, int item)
     };
 }
 
+Step menu_item(std::string text)
+{
+    return [text](const ScreenView& view) -> std::optional<Action> {
+        auto item_of = [&text](const ControlState& menu) {
+            for (std::size_t i = 0; i < menu.menu_items.size(); ++i) {
+                const MenuItem& item = menu.menu_items[i];
+                if (item.enabled && item.submenu == no_control && item.text == text)
+                    return static_cast<int>(i) + 1;
+            }
+            return 0;
+        };
+        std::vector<const ControlState*> menus;
+        if (const ControlState* open = view.controls.find(view.popup))
+            menus.push_back(open);
+        else
+            for (const ControlState* state : view.controls.controls())
+                if (state->kind == ControlKind::Menu)
+                    menus.push_back(state);
+        for (const ControlState* menu : menus) {
+            if (int const item = item_of(*menu)) {
+                Action action = of_kind(Action::Kind::Menu, menu->id);
+                action.index = item;
+                return action;
+            }
+        }
+        return {};
+    };
+}
+
 Step program_script(std::string path)
 {
     return [path](const ScreenView&) -> std::optional<Action> {
@@ -364,6 +393,10 @@ Status parse_operator_script(std::string_view script, ScriptOperator* result)
             if (!rest.empty())
                 return bad("close takes nothing");
             script_operator.then(steps::close());
+        } else if (verb == "menu") {
+            if (argument.empty())
+                return bad("expected a menu item");
+            script_operator.then(steps::menu_item(argument));
         } else if (verb == "engine") {
             // Kept as written: a file name, not a text of the programs.
             if (trim(rest).empty())

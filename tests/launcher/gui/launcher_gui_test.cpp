@@ -89,17 +89,20 @@ bool near(Pixel pixel, Pixel colour, int tolerance = 24)
 }
 
 // How many pixels of a row segment are near `colour`.
-int count_near(const Screenshot& shot, int y, int from_x, int to_x, Pixel colour)
+int count_near(const Screenshot& shot, int y, int from_x, int to_x, Pixel colour, int tolerance = 24)
 {
     int count = 0;
     for (int x = from_x; x < to_x; ++x)
-        count += near(shot.at(x, y), colour) ? 1 : 0;
+        count += near(shot.at(x, y), colour, tolerance) ? 1 : 0;
     return count;
 }
 
 constexpr Pixel black { 0, 0, 0 };
 constexpr Pixel white { 255, 255, 255 };
 constexpr Pixel dark_grey { 0x80, 0x80, 0x80 };
+constexpr Pixel pale_grey { 0xC0, 0xC0, 0xC0 };
+// FLTK's own ground of menus.
+constexpr Pixel menu_grey { 0xC0, 0xC0, 0xC0 };
 
 // In the launcher window (top-left based): the menu bar strip, then the drawing area.
 constexpr int area_top = 24;
@@ -140,11 +143,55 @@ TEST(GuiLauncher, ToolbarStartsTheEngineWindowAndTheLauncherIsDrawnAgainAfterIt)
     ASSERT_EQ(posix_spawn(&launcher_process, program.c_str(), nullptr, nullptr, argv, environ), 0);
     fs::path const scratch = root / "geometry.txt";
 
-    auto const launcher = wait_for_window("Kolvam", scratch);
-    ASSERT_TRUE(launcher) << "no launcher window";
-    EXPECT_EQ(launcher->width, 638);
-    EXPECT_EQ(launcher->height, 417);
-    expect_main_window(Screenshot::capture("launcher-" + name), *launcher, "at the start");
+    auto const first = wait_for_window("Kolvam", scratch);
+    ASSERT_TRUE(first) << "no launcher window";
+    EXPECT_EQ(first->width, 638);
+    EXPECT_EQ(first->height, 417);
+
+    // The language chooser: its pale grey panel over the logo; Ok takes the language offered.
+    Screenshot const chooser = Screenshot::capture("launcher-language-" + name);
+    int const chooser_panel = first->y + 417 - 141 + 5;
+    EXPECT_GT(count_near(chooser, chooser_panel, first->x + 266, first->x + 374, pale_grey), 90);
+    click(first->x + 282 + 40, first->y + 417 - 51 - 10);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    // Without a window manager the window may settle where it was asked to only now.
+    auto const launcher = find_window("Kolvam", scratch);
+    ASSERT_TRUE(launcher);
+    EXPECT_EQ(launcher->x, (screen->width - 640) / 2 + 2);
+    EXPECT_EQ(launcher->y, screen->height - ((screen->height - 520) / 2 + 82) - 417);
+    int const panel_top = launcher->y + 417 - 141;
+    Screenshot const main_window = Screenshot::capture("launcher-" + name);
+    expect_main_window(main_window, *launcher, "at the start");
+    EXPECT_LT(count_near(main_window, panel_top + 5, launcher->x + 266, launcher->x + 374, pale_grey), 10)
+        << "the chooser is gone";
+    // The menu bar across the top, its titles in dark letters.
+    EXPECT_GT(count_near(main_window, launcher->y + 3, launcher->x, launcher->x + 638, menu_grey), 500);
+    EXPECT_GT(count_near(main_window, launcher->y + 12, launcher->x, launcher->x + 300, black, 80), 20);
+
+    // The first menu drops down below the bar; Escape closes it.
+    click(launcher->x + 20, launcher->y + 12);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    Screenshot const menu = Screenshot::capture("launcher-menu-" + name);
+    // Between the students and the first lesson button the toolbar's ground shows, or the menu.
+    int const gap_x = launcher->x + 52;
+    int const gap_y = launcher->y + area_top + 12;
+    EXPECT_TRUE(near(main_window.at(gap_x, gap_y), dark_grey));
+    EXPECT_TRUE(near(menu.at(gap_x, gap_y), menu_grey));
+    EXPECT_GT(count_near(menu, gap_y, launcher->x + 10, launcher->x + 110, menu_grey), 40);
+    vok::testing::run_command({ "xdotool", "key", "Escape" });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+
+    // The centre practice button opens its pop-up menu at its lower-left corner, over the black
+    // ground below the toolbar.
+    int const below_toolbar = launcher->y + area_top + 7 + 42 + 10;
+    EXPECT_EQ(count_near(main_window, below_toolbar, launcher->x + 280, launcher->x + 330, black), 50);
+    click(launcher->x + 273 + 21, launcher->y + area_top + 7 + 21);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    Screenshot const popup = Screenshot::capture("launcher-popup-" + name);
+    EXPECT_GT(count_near(popup, below_toolbar, launcher->x + 280, launcher->x + 330, menu_grey), 25);
+    vok::testing::run_command({ "xdotool", "key", "Escape" });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    expect_main_window(Screenshot::capture("launcher-popup-closed-" + name), *launcher, "after the pop-up");
 
     // Lesson 4's button: the engine's window comes up over the launcher with the lesson's
     // first section intro.

@@ -127,7 +127,14 @@ public:
         launcher.hooks = std::move(hooks);
     }
 
+    // The user takes the language the chooser offers, then follows `script`.
     int run(vok::ScriptOperator script)
+    {
+        script.whenever(vok::steps::click_caption("Ok"));
+        return run_as_is(std::move(script));
+    }
+
+    int run_as_is(vok::ScriptOperator script)
     {
         script.close_when_done();
         desktop.set_operator(std::move(script));
@@ -171,6 +178,35 @@ inline vok::Step click(const LauncherRun& run, vok::ControlId launcher::Launcher
         if (id == vok::no_control || !view.controls.is_shown(id))
             return {};
         return vok::Action::click(id);
+    };
+}
+
+// Item `item` of the open pop-up menu; nothing (abandon) for 0.
+inline vok::Step popup_item(int item)
+{
+    return [item](const vok::ScreenView& view) -> std::optional<vok::Action> {
+        if (view.popup == vok::no_control)
+            return {};
+        vok::Action action;
+        action.kind = item == 0 ? vok::Action::Kind::Abandon : vok::Action::Kind::Menu;
+        action.target = view.popup;
+        action.index = item;
+        return action;
+    };
+}
+
+// Item `item` of a menu of the bar, chosen as the menu bar's user does.
+inline vok::Step menu_item(const LauncherRun& run, std::function<vok::ControlId(const LauncherRun&)> menu, int item)
+{
+    return [&run, menu, item](const vok::ScreenView&) -> std::optional<vok::Action> {
+        vok::ControlId const id = menu(run);
+        if (id == vok::no_control)
+            return {};
+        vok::Action action;
+        action.kind = vok::Action::Kind::Menu;
+        action.target = id;
+        action.index = item;
+        return action;
     };
 }
 

@@ -100,7 +100,9 @@ TEST_F(MainWindow, PracticeButtonsStartNothingAndQuitEndsAtOnce)
 {
     LauncherRun run(folder, std::ref(engine), noting_hooks(&calls));
     vok::ScriptOperator script;
-    script.then(click(run, &State::oXbp47)).then(click(run, &State::oXbp48)).then(click(run, &State::oXbp49));
+    // Each practice button opens its pop-up menu, which the user leaves without a choice.
+    for (auto button : { &State::oXbp47, &State::oXbp48, &State::oXbp49 })
+        script.then(click(run, button)).then(popup_item(0));
     script.then(click(run, &State::oXbp51)).then(click(run, &State::oXbp41));
     EXPECT_EQ(run.run(std::move(script)), 0);
     EXPECT_TRUE(engine.codes.empty());

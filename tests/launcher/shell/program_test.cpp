@@ -20,10 +20,10 @@ protected:
 
     fs::path file(const std::string& name) const { return folder.folders.machine.parent_path() / name; }
 
-    // Runs the launcher with `script`; its exit code.
+    // Runs the launcher with `script` after the language chooser's Ok; its exit code.
     int run_launcher(const std::string& script)
     {
-        folder.write(file("launcher-script.txt"), script);
+        folder.write(file("launcher-script.txt"), "click caption Ok\n" + script);
         std::string const command = "VOK_DESKTOP=headless VOK_OPERATOR='"
             + file("launcher-script.txt").string() + "' VOK_TRANSCRIPT='" + file("launcher.txt").string()
             + "' VOK_INSTALL_DIR='" + folder.folders.install.string() + "' VOK_MACHINE_DIR='"
@@ -53,6 +53,26 @@ TEST_F(LauncherProgram, EachEngineRunFollowsTheScriptNamedForItAndWritesItsTrans
     std::string const second = Folder::read(file("launcher-2.txt"));
     EXPECT_NE(second.find("window"), std::string::npos) << second;
     EXPECT_EQ(folder.request(), "KOLVA601\r\n");
+}
+
+TEST_F(LauncherProgram, PracticePopUpRunsTheEngineWhichFollowsItsOwnScript)
+{
+    folder.write(file("cancel.txt"), "click caption Cancelar\n");
+    ASSERT_EQ(run_launcher("engine " + file("cancel.txt").string() + "\nclick face 128\nmenu Centro libre\n"), 0)
+        << Folder::read(file("errors.txt"));
+    EXPECT_EQ(folder.request(), "KOLVA311\r\n");
+    std::string const engine = Folder::read(file("launcher-1.txt"));
+    // The engine asked for a text of the student's own, and its user cancelled.
+    EXPECT_NE(engine.find("click #"), std::string::npos) << engine;
+    EXPECT_NE(engine.find("\"Cancelar\""), std::string::npos) << engine;
+    EXPECT_NE(engine.find("\"\xc2\xbf" "Con qu\xc3\xa9 texto quieres practicar?\""), std::string::npos) << engine;
+}
+
+TEST_F(LauncherProgram, TranscriptThatCannotBeWrittenIsSaid)
+{
+    fs::create_directories(file("launcher.txt")); // a folder where the file goes
+    EXPECT_EQ(run_launcher(""), 1);
+    EXPECT_NE(Folder::read(file("errors.txt")).find("Cannot write the transcript"), std::string::npos);
 }
 
 TEST_F(LauncherProgram, TranscriptIsWrittenAsUtf8)

@@ -90,4 +90,27 @@ TEST(LauncherWithTheEngine, ToolbarRunsReachTheEngineAndRefreshAfterwards)
         EXPECT_TRUE(folder.hold(table, vok::dbf::OpenMode::Exclusive)) << table;
 }
 
+TEST(LauncherWithTheEngine, PracticeFromAPopUpMenuAsksTheEngineForAText)
+{
+    Folder folder;
+    ASSERT_TRUE(test_support::add_lesson_student(folder.folders));
+    RealEngine engine(folder);
+    // The engine asks for a text of the student's own; the student cancels.
+    engine.users.push_back([] {
+        vok::ScriptOperator user;
+        user.then(vok::steps::click_caption("Cancelar"));
+        return user;
+    });
+    std::vector<std::string> calls;
+    LauncherRun run(folder, std::ref(engine), noting_hooks(&calls));
+    vok::ScriptOperator script;
+    script.then(click(run, &State::oXbp48)).then(popup_item(1));
+    EXPECT_EQ(run.run(std::move(script)), 0);
+    ASSERT_EQ(engine.transcripts.size(), 1u);
+    EXPECT_EQ(folder.request(), "KOLVA321\r\n");
+    EXPECT_NE(engine.transcripts[0].find("\"Cancelar\""), std::string::npos) << engine.transcripts[0];
+    EXPECT_EQ(calls.back(), "QUE_HACER");
+    EXPECT_EQ(calls.size(), 4u);
+}
+
 }

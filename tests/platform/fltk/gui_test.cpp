@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 namespace vok {
 namespace {
 
@@ -219,6 +221,29 @@ TEST_F(Gui, ClickAndKeysReachTheirCallbacks)
     }
     EXPECT_EQ(codes, (std::vector<int> { key::escape, key::enter }));
     EXPECT_EQ(keys.size(), 1u);
+}
+
+// Clicks and keys that reach the window while a started program runs are dropped, not run
+// once the program has ended.
+TEST_F(Gui, InputDuringAStartedProgramIsDropped)
+{
+    build_test_screen();
+    int activations = 0;
+    desktop().on_activate(m_stop, [&] { ++activations; });
+    const Point middle = on_screen(m_stop, 42, 13);
+    const std::filesystem::path script = testing::artefact_folder() / ("meanwhile-" + screen_name() + ".sh");
+    std::ofstream(script) << "xdotool key t\nxdotool mousemove " << middle.x << " " << middle.y << " click 1\nsleep 0.3\n";
+    const RunResult result = desktop().run_and_wait("/bin/sh", script.string());
+    ASSERT_TRUE(result.started) << result.message;
+    EXPECT_EQ(result.exit_code, 0);
+    std::vector<Event> seen;
+    for (int step = 0; step < 50; ++step) {
+        const Event event = desktop().wait(1);
+        seen.push_back(event);
+        desktop().dispatch(event);
+    }
+    EXPECT_EQ(activations, 0);
+    EXPECT_TRUE(std::none_of(seen.begin(), seen.end(), [](const Event& event) { return event.code == 't'; }));
 }
 
 TEST_F(Gui, ConsoleClicksAreLeftAndRight)

@@ -25,6 +25,8 @@ TEST(OperatorScript, BadLinesNameTheirNumber)
         { "wait -3", "line 1: expected a number of seconds" },
         { "answer maybe\r\n", "line 1: expected answer ok, yes or no" },
         { "close now\n", "line 1: close takes nothing" },
+        { "menu\n", "line 1: expected a menu item" },
+        { "engine \n", "line 1: expected the engine's operator script" },
     };
     for (const auto& c : cases) {
         ScriptOperator parsed;
@@ -34,8 +36,20 @@ TEST(OperatorScript, BadLinesNameTheirNumber)
     }
     ScriptOperator parsed;
     EXPECT_TRUE(parse_operator_script("# all verbs\nwait 0.5\nkey 13\ntype ab c\nclick face 111\nclick caption Aceptar\n"
-                                      "rclick face 122\nchoose Ana\nanswer ok\nanswer yes\nanswer no\nfile /tmp/a.txt\nfile cancel\nclipboard hola\n"
-                                      "close\nuntil Pulse\n",
+                                      "rclick face 122
+choose Ana
+answer ok
+answer yes
+answer no
+file /tmp/a.txt
+file cancel
+clipboard hola
+"
+                                      "close
+until Pulse
+menu Ayuda
+engine /tmp/engine script.txt
+",
         &parsed)
                     .is_ok());
 }
