@@ -36,20 +36,8 @@ TEST(OperatorScript, BadLinesNameTheirNumber)
     }
     ScriptOperator parsed;
     EXPECT_TRUE(parse_operator_script("# all verbs\nwait 0.5\nkey 13\ntype ab c\nclick face 111\nclick caption Aceptar\n"
-                                      "rclick face 122
-choose Ana
-answer ok
-answer yes
-answer no
-file /tmp/a.txt
-file cancel
-clipboard hola
-"
-                                      "close
-until Pulse
-menu Ayuda
-engine /tmp/engine script.txt
-",
+                                      "rclick face 122\nchoose Ana\nanswer ok\nanswer yes\nanswer no\nfile /tmp/a.txt\nfile cancel\nclipboard hola\n"
+                                      "close\nuntil Pulse\nmenu Ayuda\nengine /tmp/engine script.txt\n",
         &parsed)
                     .is_ok());
 }
