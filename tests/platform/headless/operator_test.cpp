@@ -25,6 +25,9 @@ TEST(OperatorScript, BadLinesNameTheirNumber)
         { "wait -3", "line 1: expected a number of seconds" },
         { "answer yes\r\n", "line 1: expected answer ok" },
         { "close now\n", "line 1: close takes nothing" },
+        { "move face 111 3\n", "line 1: expected face N X Y or ground X Y" },
+        { "move ground x 4\n", "line 1: expected face N X Y or ground X Y" },
+        { "move caption Ok 1 2\n", "line 1: expected face N X Y or ground X Y" },
     };
     for (const auto& c : cases) {
         ScriptOperator parsed;
@@ -35,7 +38,7 @@ TEST(OperatorScript, BadLinesNameTheirNumber)
     ScriptOperator parsed;
     EXPECT_TRUE(parse_operator_script("# all verbs\nwait 0.5\nkey 13\ntype ab c\nclick face 111\nclick caption Aceptar\n"
                                       "rclick face 122\nchoose Ana\nanswer ok\nfile /tmp/a.txt\nfile cancel\nclipboard hola\n"
-                                      "close\nuntil Pulse\n",
+                                      "close\nuntil Pulse\nmove face 111 3 4\nmove ground 10 20\n",
         &parsed)
                     .is_ok());
 }
@@ -56,6 +59,19 @@ TEST(OperatorScript, StepsRunInOrderEachWhenTheProgramNextWaits)
     while (event.code != key::escape);
     EXPECT_EQ(desktop.text(entry), "7");
     EXPECT_GE(desktop.virtual_clock().now(), 500); // Ready at 3 s, then 2 s passed
+}
+
+TEST(OperatorScript, MovesReachTheWaitAsMotionOverTheirControl)
+{
+    HeadlessDesktop desktop;
+    ControlId const window = desktop.create_window(ControlKind::Window, desktop_control, { 0, 0, 300, 200 });
+    ControlId const ground = desktop.create(ControlKind::DrawingArea, window, { 0, 0, 300, 180 });
+    ControlId const button = desktop.create(ControlKind::FaceButton, ground, { 10, 10, 42, 42 }, { .face = 121 });
+    ScriptOperator script;
+    ASSERT_TRUE(parse_operator_script("move face 121 5 6\nmove ground 100 120\n", &script).is_ok());
+    desktop.set_operator(std::move(script));
+    EXPECT_EQ(desktop.wait(), (Event { events::motion, 5, 6, button }));
+    EXPECT_EQ(desktop.wait(), (Event { events::motion, 100, 120, ground }));
 }
 
 TEST(OperatorSteps, ReactToTheConsole)
