@@ -915,6 +915,14 @@ std::optional<Event> Desktop::translate(const RawInput& raw)
     case Kind::Focus:
         set_focus(target ? target->id : no_control);
         return {};
+    case Kind::Placed:
+        // Positions on the desktop (a tip beside the pointer) follow where the window is.
+        if (target && target->is_window() && (target->rect.x != raw.point.x || target->rect.y != raw.point.y)) {
+            target->rect.x = raw.point.x;
+            target->rect.y = raw.point.y;
+            update_geometry(*target);
+        }
+        return {};
     default:
         break;
     }

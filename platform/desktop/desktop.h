@@ -134,6 +134,8 @@ struct RawInput {
         Focus,      // the user moved the focus to `target` (no_control: the window)
         Menu,       // menu `target`: item `index` (1-based)
         Wake,       // a function was queued from another thread; nothing else
+        Placed,     // top-level window `target` now stands with its lower-left corner at
+                    // `point` on the desktop (where the window manager put it)
     };
     Kind kind { Kind::None };
     ControlId target { no_control };

@@ -111,6 +111,8 @@ public:
     virtual void push(RawInput) = 0;
     virtual void paint_control(ControlId, Fl_Widget&) = 0;
     virtual const ControlState* state(ControlId) const = 0;
+    // A top-level window's top-left corner on the screen, and its height.
+    virtual void window_placed(ControlId, int left, int top, int height) = 0;
 };
 
 // The font paint handlers draw and measure in.
@@ -379,6 +381,16 @@ public:
     Host& host() { return m_host; }
     ControlId id() const { return m_id; }
 
+    // Also where the window manager or the X server put the window, which may not be where
+    // it was asked to stand.
+    void resize(int x, int y, int w, int h) override
+    {
+        const bool moved = x != this->x() || y != this->y() || h != this->h();
+        Fl_Double_Window::resize(x, y, w, h);
+        if (moved)
+            m_host.window_placed(m_id, x, y, h);
+    }
+
 private:
     void close_requested()
     {
@@ -597,6 +609,10 @@ private:
         run_paint_handler(id, painter);
     }
     const ControlState* state(ControlId id) const override { return controls().find(id); }
+    void window_placed(ControlId id, int left, int top, int height) override
+    {
+        push(raw_at(Kind::Placed, id, { left, desktop_size().height - (top + height) }));
+    }
 
     Mirror* find_mirror(ControlId id)
     {
