@@ -11,6 +11,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace launcher {
@@ -45,6 +46,11 @@ struct LauncherState {
     vok::ControlId oMenubar1 { vok::no_control };
     vok::ControlId oMenu2 { vok::no_control }; // the lessons menu
     bool bEntra { false }; // set by a lesson button's key handler: the main event loop ends
+    // The three-line text panel: its box and lines 1 to 3.
+    vok::ControlId oXbp24 { vok::no_control };
+    vok::ControlId oXbp25 { vok::no_control };
+    vok::ControlId oXbp26 { vok::no_control };
+    vok::ControlId oXbp27 { vok::no_control };
 
     // ---- Advice bar and panel (shown flags and controls)
     vok::ControlId oXbp60 { vok::no_control }; // name well
@@ -96,6 +102,7 @@ struct LauncherState {
 };
 
 struct Launcher;
+class MagicHelp;
 
 // The study advisor and the tooltips, reached through these slots. An empty slot does nothing.
 struct Hooks {
@@ -121,6 +128,8 @@ struct Launcher {
     LauncherState state;
     vok::dbf::TableSet tables;
     Hooks hooks;
+    // The tooltip poller, once started; it stops when the launcher ends.
+    std::shared_ptr<MagicHelp> tooltips;
 };
 
 }

@@ -1,4 +1,5 @@
 #include "launcher/shell/shell.h"
+#include "launcher/shell/tooltips.h"
 
 namespace launcher {
 
@@ -7,6 +8,7 @@ namespace launcher {
 Hooks subsystem_hooks()
 {
     Hooks hooks;
+    hooks.start_tooltips = start_tooltips;
     return hooks;
 }
 

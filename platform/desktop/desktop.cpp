@@ -156,25 +156,6 @@ ControlId Desktop::owner_of(ControlId id) const
     return state ? state->owner : no_control;
 }
 
-void Desktop::show_tip(Point position, std::string_view text)
-{
-    hide_tip();
-    ControlProps props;
-    props.caption = std::string(text);
-    props.options = options::plain_static;
-    // The tip grows from its lower-left corner to fit its text.
-    Rect const rect { position.x, position.y, static_cast<int>(text.size()) * 7 + 8, 18 };
-    m_tip = create(ControlKind::Tip, desktop_control, rect, props);
-}
-
-void Desktop::hide_tip()
-{
-    if (m_tip == no_control)
-        return;
-    destroy(m_tip);
-    m_tip = no_control;
-}
-
 // ---- Console
 
 void Desktop::set_colour(std::string_view pair)
@@ -284,8 +265,6 @@ std::optional<std::size_t> Desktop::destroy_tree(ControlId id)
         m_focus = no_control;
         changed(no_control, "focus");
     }
-    if (m_tip == id)
-        m_tip = no_control;
     if (m_app_window == id)
         m_app_window = no_control;
     if (m_open_popup == id)
@@ -935,6 +914,14 @@ std::optional<Event> Desktop::translate(const RawInput& raw)
         return Event { events::motion, raw.point.x, raw.point.y, raw.target };
     case Kind::Focus:
         set_focus(target ? target->id : no_control);
+        return {};
+    case Kind::Placed:
+        // Positions on the desktop (a tip beside the pointer) follow where the window is.
+        if (target && target->is_window() && (target->rect.x != raw.point.x || target->rect.y != raw.point.y)) {
+            target->rect.x = raw.point.x;
+            target->rect.y = raw.point.y;
+            update_geometry(*target);
+        }
         return {};
     default:
         break;

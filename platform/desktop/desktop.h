@@ -85,7 +85,8 @@ public:
     virtual void set_area_colour(int colour) = 0;
     // A filled circle outlined in the area colour.
     virtual void disc(Point centre, int radius) = 0;
-    // Filled and outlined from (x0, y0) to (x1, y1) inclusive.
+    // Filled with `colour` and outlined in the default line colour (black), from (x0, y0) to
+    // (x1, y1) inclusive.
     virtual void box(Point from, Point to, int colour) = 0;
     virtual void text(Point at, std::string_view bytes) = 0;
     virtual Size text_extent(std::string_view bytes) = 0;
@@ -133,6 +134,8 @@ struct RawInput {
         Focus,      // the user moved the focus to `target` (no_control: the window)
         Menu,       // menu `target`: item `index` (1-based)
         Wake,       // a function was queued from another thread; nothing else
+        Placed,     // top-level window `target` now stands with its lower-left corner at
+                    // `point` on the desktop (where the window manager put it)
     };
     Kind kind { Kind::None };
     ControlId target { no_control };
@@ -166,11 +169,6 @@ public:
     void set_app_window(ControlId);
     ControlId app_window() const { return m_app_window; }
     ControlId owner_of(ControlId) const;
-    // The tip window: a borderless static on the desktop at `position` (absolute, lower-left),
-    // sized to its text, replacing any previous tip; run on the GUI thread.
-    void show_tip(Point position, std::string_view text);
-    void hide_tip();
-    ControlId tip() const { return m_tip; }
 
     // ---- Console (the application window's character cells)
     const ConsoleModel& console() const { return m_console; }
@@ -239,6 +237,9 @@ public:
     void on_key(ControlId, std::function<void(int code)>);
     void on_left_down(ControlId, std::function<void()>);
     void on_paint(ControlId, std::function<void(Painter&)>);
+    // The text box of `bytes` as a paint handler of the control would measure it
+    // (Painter::text_extent), for sizing a control to its text before it is painted.
+    virtual Size text_extent(ControlId, std::string_view bytes) = 0;
     void on_spin(ControlId, std::function<void(int value)>);
     void on_select(ControlId, std::function<void(std::string_view caption)>);
     void on_check(ControlId, std::function<void(bool checked)>);
@@ -403,7 +404,6 @@ private:
     ControlModel m_model;
     ConsoleModel m_console;
     ControlId m_app_window { no_control };
-    ControlId m_tip { no_control };
     ControlId m_focus { no_control };
     ControlId m_open_popup { no_control };
 

@@ -114,7 +114,21 @@ public:
     virtual void push(RawInput) = 0;
     virtual void paint_control(ControlId, Fl_Widget&) = 0;
     virtual const ControlState* state(ControlId) const = 0;
+    // A top-level window's top-left corner on the screen, and its height.
+    virtual void window_placed(ControlId, int left, int top, int height) = 0;
 };
+
+// The font paint handlers draw and measure in.
+void use_paint_font() { fl_font(FL_HELVETICA, 12); }
+
+Size paint_font_extent(std::string_view bytes)
+{
+    use_paint_font();
+    int width = 0;
+    int height = 0;
+    fl_measure(screen_text(bytes).c_str(), width, height, 0);
+    return { width, height };
+}
 
 // Drawing for paint handlers, from the lower-left corner of the control.
 class WidgetPainter final : public Painter {
@@ -122,7 +136,7 @@ public:
     explicit WidgetPainter(Fl_Widget& widget)
         : m_widget(widget)
     {
-        fl_font(FL_HELVETICA, 12);
+        use_paint_font();
     }
 
     Size size() override { return { m_widget.w(), m_widget.h() }; }
@@ -150,20 +164,18 @@ public:
         fl_color(palette_colour(colour));
         const int left = m_widget.x() + std::min(from.x, to.x);
         const int top = screen_y(std::max(from.y, to.y));
-        fl_rectf(left, top, std::abs(to.x - from.x) + 1, std::abs(to.y - from.y) + 1);
+        const int width = std::abs(to.x - from.x) + 1;
+        const int height = std::abs(to.y - from.y) + 1;
+        fl_rectf(left, top, width, height);
+        fl_color(FL_BLACK);
+        fl_rect(left, top, width, height);
     }
     void text(Point at, std::string_view bytes) override
     {
         fl_color(FL_BLACK);
         fl_draw(screen_text(bytes).c_str(), m_widget.x() + at.x, screen_y(at.y) - fl_descent());
     }
-    Size text_extent(std::string_view bytes) override
-    {
-        int width = 0;
-        int height = 0;
-        fl_measure(screen_text(bytes).c_str(), width, height, 0);
-        return { width, height };
-    }
+    Size text_extent(std::string_view bytes) override { return paint_font_extent(bytes); }
 
 private:
     int screen_y(int y) const { return m_widget.y() + m_widget.h() - 1 - y; }
@@ -230,13 +242,9 @@ public:
 private:
     void draw_label_text(const ControlState& state)
     {
-        if (state.background || state.kind == ControlKind::Tip) {
-            fl_color(state.kind == ControlKind::Tip ? fl_rgb_color(255, 255, 225) : palette_colour(*state.background));
+        if (state.background) {
+            fl_color(palette_colour(*state.background));
             fl_rectf(x(), y(), w(), h());
-        }
-        if (state.kind == ControlKind::Tip) {
-            fl_color(FL_BLACK);
-            fl_rect(x(), y(), w(), h());
         }
         if (!state.caption.empty()) {
             const int inset = state.options == options::sunken ? 3 : 1;
@@ -375,6 +383,16 @@ public:
 
     Host& host() { return m_host; }
     ControlId id() const { return m_id; }
+
+    // Also where the window manager or the X server put the window, which may not be where
+    // it was asked to stand.
+    void resize(int x, int y, int w, int h) override
+    {
+        const bool moved = x != this->x() || y != this->y() || h != this->h();
+        Fl_Double_Window::resize(x, y, w, h);
+        if (moved)
+            m_host.window_placed(m_id, x, y, h);
+    }
 
 private:
     void close_requested()
@@ -527,6 +545,8 @@ public:
         return status;
     }
 
+    Size text_extent(ControlId, std::string_view bytes) override { return paint_font_extent(bytes); }
+
     int grid_font_size() const { return m_grid ? m_grid->font_size() : 0; }
 
 protected:
@@ -604,6 +624,10 @@ private:
         run_paint_handler(id, painter);
     }
     const ControlState* state(ControlId id) const override { return controls().find(id); }
+    void window_placed(ControlId id, int left, int top, int height) override
+    {
+        push(raw_at(Kind::Placed, id, { left, desktop_size().height - (top + height) }));
+    }
 
     Mirror* find_mirror(ControlId id)
     {
@@ -808,6 +832,8 @@ private:
                 rect.height = std::min(rect.height, drop_down_row_height);
             const bool shown = controls().is_shown(id) && state->kind != ControlKind::Menu;
             if (mirror.window) {
+                // X has no window of no size: a tip with an empty text stays out of sight.
+                const bool has_size = rect.width > 0 && rect.height > 0;
                 if (rect.x != mirror.window->x() || rect.y != mirror.window->y() || rect.width != mirror.window->w()
                     || rect.height != mirror.window->h()) {
                     mirror.window->size_range(1, 1);
@@ -816,12 +842,12 @@ private:
                     if (mirror.window->children() > 0 && state->kind == ControlKind::Tip)
                         mirror.window->child(0)->resize(0, 0, mirror.window->w(), mirror.window->h());
                 }
-                if (shown && !mirror.window->shown()) {
+                if (shown && has_size && !mirror.window->shown()) {
                     mirror.window->show();
                     if (state->kind == ControlKind::Window)
                         offer_only_move_and_close(*mirror.window);
                 }
-                else if (!shown && mirror.window->shown())
+                else if (!(shown && has_size) && mirror.window->shown())
                     mirror.window->hide();
                 continue;
             }

@@ -143,6 +143,15 @@ Action Action::click(ControlId target)
     return action;
 }
 
+Action Action::motion(ControlId target, Point point)
+{
+    Action action;
+    action.kind = Kind::Motion;
+    action.target = target;
+    action.point = point;
+    return action;
+}
+
 Action Action::right_click(ControlId target)
 {
     Action action = click(target);
@@ -541,6 +550,9 @@ void HeadlessDesktop::console_changed(std::string_view what) { record(std::strin
 
 namespace {
 
+// A fixed-width estimate of a small sans-serif font.
+Size estimated_extent(std::string_view bytes) { return { static_cast<int>(bytes.size()) * 6, 13 }; }
+
 // Records what a paint handler draws; a disc is kept on the control for tests.
 class RecordingPainter final : public Painter {
 public:
@@ -576,8 +588,7 @@ public:
         m_record("text #" + std::to_string(m_state.id) + " " + std::to_string(at.x) + "," + std::to_string(at.y) + " \""
             + std::string(bytes) + "\"");
     }
-    // A fixed-width estimate of a small sans-serif font.
-    Size text_extent(std::string_view bytes) override { return { static_cast<int>(bytes.size()) * 6, 13 }; }
+    Size text_extent(std::string_view bytes) override { return estimated_extent(bytes); }
 
 private:
     ControlState& m_state;
@@ -596,5 +607,7 @@ void HeadlessDesktop::paint(ControlId id)
     RecordingPainter painter(*state, [this](std::string text) { record(std::move(text)); });
     run_paint_handler(id, painter);
 }
+
+Size HeadlessDesktop::text_extent(ControlId, std::string_view bytes) { return estimated_extent(bytes); }
 
 }

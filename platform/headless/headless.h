@@ -129,6 +129,8 @@ struct Action {
     static Action click_console(Point point, bool right = false);
     // The box's first button (OK, yes); answer(false) the second (no).
     static Action answer(bool first = true);
+    // The mouse moved to `point` of `target` (from its lower-left corner).
+    static Action motion(ControlId target, Point point);
     static Action close();
 };
 
@@ -201,6 +203,7 @@ public:
     std::optional<std::string> clipboard_text() override;
     RunResult run_and_wait(std::string_view program, std::string_view argument, const Environment& environment = {}) override;
     Status open_in_editor(std::string_view path) override;
+    Size text_extent(ControlId, std::string_view bytes) override;
 
 protected:
     RawInput fetch_input(std::optional<std::int64_t> deadline) override;
@@ -268,6 +271,10 @@ Step wait_for_text(std::string text);  // console or a control
 Step until_text(std::string text, std::int64_t limit = 60000);
 Step click_face(int face);
 Step right_click_face(int face);
+// The mouse to `point` of the first shown control with the face, or of the bare ground (the
+// first shown drawing area).
+Step move_over_face(int face, Point point);
+Step move_over_ground(Point point);
 Step click_caption(std::string caption);
 Step answer_box(bool first = true); // OK or yes; false: no
 Step choose(std::string entry);       // in the focused list, else the first shown list with it

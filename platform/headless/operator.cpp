@@ -157,6 +157,26 @@ Step right_click_face(int face)
     };
 }
 
+Step move_over_face(int face, Point point)
+{
+    return [face, point](const ScreenView& view) -> std::optional<Action> {
+        const ControlState* state = shown_control(view, [face](const ControlState& s) { return s.face == face; });
+        if (!state)
+            return {};
+        return Action::motion(state->id, point);
+    };
+}
+
+Step move_over_ground(Point point)
+{
+    return [point](const ScreenView& view) -> std::optional<Action> {
+        const ControlState* state = shown_control(view, [](const ControlState& s) { return s.kind == ControlKind::DrawingArea; });
+        if (!state)
+            return {};
+        return Action::motion(state->id, point);
+    };
+}
+
 Step click_caption(std::string caption)
 {
     return [caption](const ScreenView& view) -> std::optional<Action> {
@@ -374,6 +394,21 @@ Status parse_operator_script(std::string_view script, ScriptOperator* result)
             } else {
                 return bad(verb == "click" ? "expected face N or caption TEXT" : "expected face N");
             }
+        } else if (verb == "move") {
+            // move face N X Y, or move ground X Y: the point from the lower-left corner.
+            std::vector<std::string> words;
+            std::istringstream stream { std::string(rest) };
+            for (std::string word; stream >> word;)
+                words.push_back(word);
+            bool const on_face = words.size() == 4 && words[0] == "face";
+            bool const on_ground = words.size() == 3 && words[0] == "ground";
+            std::optional<int> const face = on_face ? parse_number(words[1]) : std::nullopt;
+            std::optional<int> const x = on_face || on_ground ? parse_number(words[words.size() - 2]) : std::nullopt;
+            std::optional<int> const y = on_face || on_ground ? parse_number(words.back()) : std::nullopt;
+            if (!x || !y || (on_face && !face))
+                return bad("expected face N X Y or ground X Y");
+            Point const point { *x, *y };
+            script_operator.then(on_face ? steps::move_over_face(*face, point) : steps::move_over_ground(point));
         } else if (verb == "choose") {
             if (argument.empty())
                 return bad("expected an entry");

@@ -103,6 +103,7 @@ constexpr Pixel dark_grey { 0x80, 0x80, 0x80 };
 constexpr Pixel pale_grey { 0xC0, 0xC0, 0xC0 };
 // FLTK's own ground of menus.
 constexpr Pixel menu_grey { 0xC0, 0xC0, 0xC0 };
+constexpr Pixel yellow { 0xFF, 0xFF, 0x00 };
 
 // In the launcher window (top-left based): the menu bar strip, then the drawing area.
 constexpr int area_top = 24;
@@ -192,6 +193,22 @@ TEST(GuiLauncher, ToolbarStartsTheEngineWindowAndTheLauncherIsDrawnAgainAfterIt)
     vok::testing::run_command({ "xdotool", "key", "Escape" });
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     expect_main_window(Screenshot::capture("launcher-popup-closed-" + name), *launcher, "after the pop-up");
+
+    // Resting on the students button brings its tip, yellow, right of and below the pointer
+    // (its lower edge 30 pixels below it); moving onto the bare ground takes it away.
+    int const pointer_x = launcher->x + 7 + 10;
+    int const pointer_y = launcher->y + area_top + 7 + 10;
+    vok::testing::run_command({ "xdotool", "mousemove", std::to_string(pointer_x), std::to_string(pointer_y) });
+    std::this_thread::sleep_for(std::chrono::milliseconds(1800));
+    Screenshot const tip = Screenshot::capture("launcher-tip-" + name);
+    ASSERT_TRUE(tip.valid());
+    EXPECT_GT(count_near(tip, pointer_y + 30 - 8, pointer_x + 6, pointer_x + 6 + 300, yellow), 100) << launcher->x << "," << launcher->y << " " << pointer_x << "," << pointer_y;
+    EXPECT_EQ(count_near(tip, pointer_y + 30 - 8, pointer_x - 40, pointer_x + 5, yellow), 0);
+    EXPECT_TRUE(near(tip.at(pointer_x + 6 + 20, pointer_y + 30), black)) << "the outline";
+    vok::testing::run_command({ "xdotool", "mousemove", std::to_string(launcher->x + 20), std::to_string(launcher->y + launcher->height - 60) });
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    Screenshot const gone = Screenshot::capture("launcher-tip-gone-" + name);
+    EXPECT_EQ(count_near(gone, pointer_y + 30 - 8, pointer_x + 6, pointer_x + 6 + 300, yellow), 0);
 
     // Lesson 4's button: the engine's window comes up over the launcher with the lesson's
     // first section intro.

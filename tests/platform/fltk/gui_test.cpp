@@ -356,6 +356,41 @@ TEST_F(Gui, PaintHandlerRunsWithoutACaption)
     EXPECT_EQ(shot.at(middle.x, middle.y), (Pixel { 255, 0, 0 }));
 }
 
+// A tip window on the desktop shows only what its paint handler draws, measured beforehand as
+// the handler measures; one without a size stays out of sight.
+TEST_F(Gui, TipWindowIsDrawnByItsPaintHandler)
+{
+    build_test_screen();
+    const std::string text = " Resultados ";
+    const Size extent = desktop().text_extent(no_control, text);
+    ASSERT_GT(extent.width, 0);
+    const ControlProps props { .options = options::plain_static };
+    desktop().create(ControlKind::Tip, desktop_control, { 30, 30, 0, 0 }, props);
+    const ControlId tip = desktop().create(ControlKind::Tip, desktop_control, { 100, 100, 0, 0 }, props);
+    const Size size { extent.width + 8, extent.height + 4 };
+    desktop().set_rect(tip, { 100, 100, size.width, size.height });
+    Size measured;
+    desktop().on_paint(tip, [&](Painter& painter) {
+        measured = painter.text_extent(text);
+        painter.box({ 0, 0 }, { size.width - 1, size.height - 1 }, palette::yellow);
+        painter.text({ 4, 4 }, text);
+    });
+    testing::settle(desktop());
+    const Screenshot shot = Screenshot::capture("tip_" + screen_name());
+    ASSERT_TRUE(shot.valid());
+    EXPECT_EQ(measured, extent);
+    const int top = m_screen->height - (100 + size.height);
+    EXPECT_EQ(shot.at(100, top), (Pixel { 0, 0, 0 })) << "the outline";
+    EXPECT_EQ(shot.at(100 + size.width - 1, top + size.height - 1), (Pixel { 0, 0, 0 }));
+    EXPECT_EQ(shot.at(102, top + 2), (Pixel { 255, 255, 0 }));
+    EXPECT_EQ(shot.at(100 + size.width - 3, top + size.height - 3), (Pixel { 255, 255, 0 }));
+    int dark = 0;
+    for (int x = 104; x < 100 + size.width - 4; ++x)
+        dark += shot.at(x, top + size.height / 2).red < 128 ? 1 : 0;
+    EXPECT_GT(dark, 3) << "the text";
+    for (Fl_Window* window = Fl::first_window(); window; window = Fl::next_window(window))
+        EXPECT_GT(window->w() * window->h(), 1) << "a tip of no size is shown";
+}
 
 // The run-length label of the drill screens: two lines of 7.Small in 64 x 21 pixels.
 TEST_F(Gui, CaptionsShrinkToStayInsideTheirLabel)

@@ -27,6 +27,9 @@ TEST(OperatorScript, BadLinesNameTheirNumber)
         { "close now\n", "line 1: close takes nothing" },
         { "menu\n", "line 1: expected a menu item" },
         { "engine \n", "line 1: expected the engine's operator script" },
+        { "move face 111 3\n", "line 1: expected face N X Y or ground X Y" },
+        { "move ground x 4\n", "line 1: expected face N X Y or ground X Y" },
+        { "move caption Ok 1 2\n", "line 1: expected face N X Y or ground X Y" },
     };
     for (const auto& c : cases) {
         ScriptOperator parsed;
@@ -37,7 +40,7 @@ TEST(OperatorScript, BadLinesNameTheirNumber)
     ScriptOperator parsed;
     EXPECT_TRUE(parse_operator_script("# all verbs\nwait 0.5\nkey 13\ntype ab c\nclick face 111\nclick caption Aceptar\n"
                                       "rclick face 122\nchoose Ana\nanswer ok\nanswer yes\nanswer no\nfile /tmp/a.txt\nfile cancel\nclipboard hola\n"
-                                      "close\nuntil Pulse\nmenu Ayuda\nengine /tmp/engine script.txt\n",
+                                      "close\nuntil Pulse\nmenu Ayuda\nengine /tmp/engine script.txt\nmove face 111 3 4\nmove ground 10 20\n",
         &parsed)
                     .is_ok());
 }
@@ -118,6 +121,17 @@ TEST(HeadlessTranscript, IsWrittenToTheFileOfTheOptionsAtTheEnd)
     std::ifstream file(options.transcript_file, std::ios::binary);
     std::string const transcript { std::istreambuf_iterator<char>(file), {} };
     EXPECT_NE(transcript.find("label at 1,2 30x20 \"Piña\" text 9 background 15"), std::string::npos) << transcript;
+TEST(OperatorScript, MovesReachTheWaitAsMotionOverTheirControl)
+{
+    HeadlessDesktop desktop;
+    ControlId const window = desktop.create_window(ControlKind::Window, desktop_control, { 0, 0, 300, 200 });
+    ControlId const ground = desktop.create(ControlKind::DrawingArea, window, { 0, 0, 300, 180 });
+    ControlId const button = desktop.create(ControlKind::FaceButton, ground, { 10, 10, 42, 42 }, { .face = 121 });
+    ScriptOperator script;
+    ASSERT_TRUE(parse_operator_script("move face 121 5 6\nmove ground 100 120\n", &script).is_ok());
+    desktop.set_operator(std::move(script));
+    EXPECT_EQ(desktop.wait(), (Event { events::motion, 5, 6, button }));
+    EXPECT_EQ(desktop.wait(), (Event { events::motion, 100, 120, ground }));
 }
 
 TEST(OperatorSteps, ReactToTheConsole)
