@@ -121,6 +121,8 @@ TEST(HeadlessTranscript, IsWrittenToTheFileOfTheOptionsAtTheEnd)
     std::ifstream file(options.transcript_file, std::ios::binary);
     std::string const transcript { std::istreambuf_iterator<char>(file), {} };
     EXPECT_NE(transcript.find("label at 1,2 30x20 \"Piña\" text 9 background 15"), std::string::npos) << transcript;
+}
+
 TEST(OperatorScript, MovesReachTheWaitAsMotionOverTheirControl)
 {
     HeadlessDesktop desktop;
