@@ -1,3 +1,5 @@
+#include "launcher/advisor/advisor.h"
+#include "launcher/shell/lesson_availability.h"
 #include "launcher/shell/shell.h"
 
 namespace launcher {
@@ -7,6 +9,9 @@ namespace launcher {
 Hooks subsystem_hooks()
 {
     Hooks hooks;
+    hooks.CHECA_ESTADO = CHECA_ESTADO;
+    hooks.CONFITEC = CONFITEC;
+    hooks.QUE_HACER = QUE_HACER;
     return hooks;
 }
 
