@@ -113,9 +113,8 @@ void VENTANA(Launcher& launcher, const AdviceLines& lines)
     take_down_bar(launcher);
     ControlProps box;
     box.font = "10.Arial";
-    // 45 columns by 2 rows of 10 x 20 pixel cells.
-    state.oXbp75 = put(launcher, ControlKind::SunkenBox, { 7, 7, 45 * 10 + 5, 2 * 20 }, box);
-    state.oXbp76 = put(launcher, ControlKind::Label, { 9, 9, 45 * 10 - 4, 2 * 20 - 4 },
+    state.oXbp75 = put(launcher, ControlKind::SunkenBox, { 7, 7, 460, 40 }, box);
+    state.oXbp76 = put(launcher, ControlKind::Label, { 9, 9, 446, 36 },
         text_props(lines[0] + "\r\n" + lines[1] + "\r\n" + lines[2], vok::options::centre_lines));
     state.comesug = true;
 }

@@ -411,6 +411,7 @@ struct Mirror {
     ControlKind kind { ControlKind::Label };
     Fl_Widget* widget { nullptr };        // owned by its window, or the window itself
     std::unique_ptr<HostWindow> window;   // top-level windows
+    Rect placed;                          // where the model last put the window
     std::unique_ptr<Fl_Text_Buffer> buffer;
     std::deque<std::string> labels;       // menu texts the FLTK menu points at
 };
@@ -643,6 +644,7 @@ private:
             }
             mirror.widget = window.get();
             mirror.window = std::move(window);
+            mirror.placed = rect;
             m_mirrors[id] = std::move(mirror);
             apply_layout();
             return;
@@ -790,8 +792,10 @@ private:
             const Rect rect = window_rect_top_left(id);
             const bool shown = controls().is_shown(id) && state->kind != ControlKind::Menu;
             if (mirror.window) {
-                if (rect.x != mirror.window->x() || rect.y != mirror.window->y() || rect.width != mirror.window->w()
-                    || rect.height != mirror.window->h()) {
+                // Only a move of the model's own: where the window system or the user put the
+                // window since stands.
+                if (rect != mirror.placed) {
+                    mirror.placed = rect;
                     mirror.window->size_range(1, 1);
                     mirror.window->resize(rect.x, rect.y, std::max(rect.width, 1), std::max(rect.height, 1));
                     mirror.window->size_range(mirror.window->w(), mirror.window->h(), mirror.window->w(), mirror.window->h());

@@ -146,9 +146,9 @@ TEST(GuiLauncher, ToolbarStartsTheEngineWindowAndTheLauncherIsDrawnAgainAfterIt)
     EXPECT_EQ(launcher->height, 417);
     expect_main_window(Screenshot::capture("launcher-" + name), *launcher, "at the start");
 
-    // Lesson 4's button: the engine's window comes up over the launcher with the lesson's
-    // first section intro.
-    click(launcher->x + 182 + 21, launcher->y + area_top + 7 + 21);
+    // Lesson 1's button, the one open to a new student: the engine's window comes up over the
+    // launcher with the lesson's first section intro.
+    click(launcher->x + 56 + 21, launcher->y + area_top + 7 + 21);
     auto const engine = wait_for_window("Vok", scratch);
     ASSERT_TRUE(engine) << "no engine window";
     Screenshot const running = Screenshot::capture("launcher-engine-" + name);
