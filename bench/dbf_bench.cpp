@@ -2,26 +2,22 @@
 // file read by shapelib's dbfdump and by plain reading (cat), shown as the ratios
 // "x_dbfdump" and "x_cat" (our time divided by theirs).
 
+#include "bench_support.h"
 #include "platform/base/text.h"
 #include "platform/dbf/table.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>
-#include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
-#include <vector>
-
-extern char** environ;
 
 namespace {
 
 using namespace vok::dbf;
-using Clock = std::chrono::steady_clock;
+using bench_support::best_of;
+using bench_support::Clock;
+using bench_support::Folder;
+using bench_support::run_tool;
 
 constexpr int scan_records = 100'000;
 constexpr int append_records = 10'000;
@@ -59,48 +55,6 @@ void fill_record(Table& table, int index)
     table.set_logical("OK", true);
 }
 
-class Folder {
-public:
-    Folder()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vok-dbf-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data()))
-            m_path = pattern;
-    }
-    ~Folder()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_path, ignored);
-    }
-    const std::filesystem::path& path() const { return m_path; }
-
-private:
-    std::filesystem::path m_path;
-};
-
-// Runs a tool on a file with its output thrown away; the seconds it took, or -1.
-double run_tool(const std::string& tool, const std::vector<std::string>& arguments)
-{
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    std::vector<char*> argv { const_cast<char*>(tool.c_str()) };
-    for (auto const& argument : arguments)
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    auto const start = Clock::now();
-    pid_t child = 0;
-    int const spawned = posix_spawn(&child, tool.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
-        return -1;
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return -1;
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
 // The 100,000-record table, made once, with the reference readers timed on it.
 struct ScanFixture {
     Folder folder;
@@ -121,19 +75,8 @@ struct ScanFixture {
             fill_record(*table, index);
         }
         table.reset();
-        dbfdump_seconds = best_of(3, "/usr/bin/dbfdump");
-        cat_seconds = best_of(3, "/bin/cat");
-    }
-
-    double best_of(int runs, const std::string& tool) const
-    {
-        double best = -1;
-        for (int run = 0; run < runs; ++run) {
-            double const seconds = run_tool(tool, { path.string() });
-            if (seconds >= 0 && (best < 0 || seconds < best))
-                best = seconds;
-        }
-        return best;
+        dbfdump_seconds = best_of(3, "/usr/bin/dbfdump", path);
+        cat_seconds = best_of(3, "/bin/cat", path);
     }
 
     static ScanFixture& get()

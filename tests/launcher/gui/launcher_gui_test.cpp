@@ -166,6 +166,11 @@ TEST(GuiLauncher, ToolbarStartsTheEngineWindowAndTheLauncherIsDrawnAgainAfterIt)
         std::this_thread::sleep_for(std::chrono::milliseconds(700));
     }
     ASSERT_FALSE(wait_for_window("Vok", scratch, false)) << "the engine did not end";
+    // The refresh after the run changes controls; the window stays where it stood.
+    auto const after = find_window("Kolvam", scratch);
+    ASSERT_TRUE(after);
+    EXPECT_EQ(after->x, launcher->x);
+    EXPECT_EQ(after->y, launcher->y);
     expect_main_window(Screenshot::capture("launcher-after-" + name), *launcher, "after the engine run");
 
     // The quit button ends the launcher.
