@@ -17,7 +17,7 @@ const char* const log_in_use = "** PROBLEMAS CON EL ARCHIVO DE BITACORA INICIAL 
 namespace texts {
 constexpr int first_practice_course = 35; // 35 to 37: centre, column and page courses
 constexpr int lesson_marker = 57;
-constexpr int student_not_written = 516;
+constexpr int student_not_written = 630;
 }
 
 // Practice-course time counts only after a speed above this, in words per minute.

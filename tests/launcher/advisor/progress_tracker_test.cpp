@@ -206,6 +206,26 @@ TEST_F(Tracker, EndsTheLauncherOnTheExitRequestOrWithoutAFile)
     EXPECT_TRUE(desktop.boxes().empty());
 }
 
+TEST(TrackerWriteBack, RefusedWriteIsToldAndTheLauncherStillEnds)
+{
+    vok::HeadlessDesktop desktop;
+    desktop.set_operator([](const vok::ScreenView& view) { return view.message_box ? vok::Action::answer() : vok::Action::close(); });
+    vok::MemoryFileSystem files;
+    files.files["c:\\UltAlumno.tx"] = "@ANA";
+    files.failing_writes["c:\\UltAlumno.tx"] = true;
+    launcher::Launcher launcher(desktop, files);
+    launcher.state.aTa = test_support::shipped_texts(1);
+    try {
+        launcher::CHECA_ESTADO(launcher);
+        ADD_FAILURE() << "the launcher did not end";
+    } catch (const vok::ProgramExit& exit) {
+        EXPECT_EQ(exit.code, 0);
+    }
+    ASSERT_EQ(desktop.boxes().size(), 1u);
+    EXPECT_TRUE(desktop.boxes()[0].starts_with(launcher.state.aTa[630] + "\r\n")) << desktop.boxes()[0];
+    EXPECT_EQ(files.files["c:\\UltAlumno.tx"], "@ANA");
+}
+
 TEST_F(Tracker, LogInUseEndsTheProgramWithItsMessage)
 {
     folder.write_machine("UltAlumno.tx", "ANA");
