@@ -24,13 +24,17 @@ using vok::dbf::Table;
 constexpr int students = 200;
 constexpr int largest_log = 100'000;
 
-std::string student_name(int index) { return "STUDENT" + std::to_string(index); }
+std::string student_name(int index)
+{
+    return "STUDENT" + std::to_string(index);
+}
 
 // One record of a student's course, by its place in their log: the initial evaluation first,
 // then lesson parts and practice-course work in turn.
 void fill_record(Table& log, int student, int place)
 {
-    static const char* const parts[] = { "EJ4", "EJ5", "PR3", "EJ3", "EJ6", "PR2", "EV2", "EJ2", "EJ7", "PR1", "EV1" };
+    static const char* const parts[]
+        = { "EJ4", "EJ5", "PR3", "EJ3", "EJ6", "PR2", "EV2", "EJ2", "EJ7", "PR1", "EV1" };
     log.set_text("ALUMNO", student_name(student));
     log.set_text("HORA_INI", "10:00:00");
     log.set_text("HORA_FIN", "10:04:30");

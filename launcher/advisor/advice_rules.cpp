@@ -8,7 +8,8 @@ namespace launcher {
 
 namespace {
 
-const char* const log_in_use = "** PROBLEMAS CON EL ARCHIVO DE BITACORA INICIAL 3. REPORTAR AL SUPERVISOR. **";
+const char* const log_in_use
+    = "** PROBLEMAS CON EL ARCHIVO DE BITACORA INICIAL 3. REPORTAR AL SUPERVISOR. **";
 
 // Thresholds: a last speed above this many words per minute, a launcher running longer than
 // this many seconds.
@@ -57,7 +58,10 @@ enum Place {
     rules_done = rule_8_lesson_1 + 5,
 };
 
-std::size_t at(int index) { return static_cast<std::size_t>(index); }
+std::size_t at(int index)
+{
+    return static_cast<std::size_t>(index);
+}
 
 int first_in_progress(const LauncherState& state)
 {
@@ -84,7 +88,10 @@ void replace_first(std::string& sentence, std::string_view mark, std::string_vie
         sentence.replace(found, mark.size(), by);
 }
 
-int running_seconds(Launcher& launcher) { return vok::TIEMPO(launcher.state.TTT, vok::TIM(launcher.desktop.clock())); }
+int running_seconds(Launcher& launcher)
+{
+    return vok::TIEMPO(launcher.state.TTT, vok::TIM(launcher.desktop.clock()));
+}
 
 // The innermost pending call's next advice on the bar; false, with the call dropped, when it
 // has none left.
@@ -145,7 +152,8 @@ std::optional<std::string> next_advice(const LauncherState& state, int running, 
             // Rules 3 to 5 only when this one does not apply.
             if (state.EMPIEZA && state.ULTI_EVAL > fast_speed) {
                 *place = rule_6;
-                return text(state.TRABAJO_PR < state.TIEMPO_PR ? texts::fast_little_practice : texts::fast_enough_practice);
+                return text(state.TRABAJO_PR < state.TIEMPO_PR ? texts::fast_little_practice
+                                                               : texts::fast_enough_practice);
             }
             break;
         case rule_3:
@@ -236,7 +244,8 @@ std::string LECINCO(const LauncherState& state)
 void QUE_HACER(Launcher& launcher)
 {
     LauncherState& state = launcher.state;
-    vok::dbf::Table const& log = open_shared(launcher, state.cDirAct1 + "BITACORA.DBF", "BITACORA", log_in_use);
+    vok::dbf::Table const& log
+        = open_shared(launcher, state.cDirAct1 + "BITACORA.DBF", "BITACORA", log_in_use);
     // Nothing logged since start-up, by any student or machine.
     state.EMPIEZA = log.record_count() == state.ULT_REGI;
     launcher.tables.close_current();

@@ -12,7 +12,8 @@ using vok::dbf::Table;
 
 namespace {
 
-const char* const log_in_use = "** PROBLEMAS CON EL ARCHIVO DE BITACORA INICIAL 2. REPORTAR AL SUPERVISOR. **";
+const char* const log_in_use
+    = "** PROBLEMAS CON EL ARCHIVO DE BITACORA INICIAL 2. REPORTAR AL SUPERVISOR. **";
 
 namespace texts {
 constexpr int first_practice_course = 35; // 35 to 37: centre, column and page courses
@@ -23,7 +24,10 @@ constexpr int student_not_written = 630;
 // Practice-course time counts only after a speed above this, in words per minute.
 constexpr double practice_speed = 800;
 
-std::size_t at(int index) { return static_cast<std::size_t>(index); }
+std::size_t at(int index)
+{
+    return static_cast<std::size_t>(index);
+}
 
 bool is_complete(const LauncherState& state, int lesson)
 {
@@ -123,7 +127,8 @@ bool CHECA_ESTADO(Launcher& launcher)
     if (vok::student_file::asks_to_end(contents)) {
         state.UltAlumno = vok::student_file::requested_name(contents);
         // The next start then finds the plain name.
-        vok::Status const written = launcher.files.write_file(file, vok::student_file::plain_form(state.UltAlumno));
+        vok::Status const written
+            = launcher.files.write_file(file, vok::student_file::plain_form(state.UltAlumno));
         if (!written.is_ok())
             launcher.desktop.message_box(state.aTa[texts::student_not_written] + "\r\n" + written.message());
         APPQUIT(launcher);

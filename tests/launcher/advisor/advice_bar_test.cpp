@@ -11,8 +11,14 @@ namespace {
 using namespace launcher_test;
 using State = launcher::LauncherState;
 
-std::string panel_caption(const launcher::AdviceLines& lines) { return lines[0] + "\r\n" + lines[1] + "\r\n" + lines[2]; }
-std::string panel_caption(std::string_view advice) { return panel_caption(launcher::advice_lines(advice)); }
+std::string panel_caption(const launcher::AdviceLines& lines)
+{
+    return lines[0] + "\r\n" + lines[1] + "\r\n" + lines[2];
+}
+std::string panel_caption(std::string_view advice)
+{
+    return panel_caption(launcher::advice_lines(advice));
+}
 
 // The captions of the advice panels shown, in order, from the transcript.
 std::vector<std::string> panels_shown(const vok::Transcript& transcript)
@@ -21,7 +27,8 @@ std::vector<std::string> panels_shown(const vok::Transcript& transcript)
     for (const vok::TranscriptEntry& entry : transcript.entries()) {
         std::string_view const text = entry.text;
         std::string_view const marker = "label at 9,9 446x36 \"";
-        if (std::size_t const at = text.find(marker); text.starts_with("create") && at != std::string_view::npos) {
+        if (std::size_t const at = text.find(marker);
+            text.starts_with("create") && at != std::string_view::npos) {
             std::string_view caption = text.substr(at + marker.size());
             panels.emplace_back(caption.substr(0, caption.size() - 1));
         }
@@ -31,16 +38,17 @@ std::vector<std::string> panels_shown(const vok::Transcript& transcript)
 
 vok::Step focus_and_press(const LauncherRun& run, int lesson, int key)
 {
-    return [&run, lesson, key, focused = false](const vok::ScreenView&) mutable -> std::optional<vok::Action> {
-        if (focused)
-            return vok::Action::key(key);
-        focused = true;
-        vok::Action focus;
-        focus.kind = vok::Action::Kind::Focus;
-        focus.target = run.state().oXbp4x[static_cast<std::size_t>(lesson)];
-        focus.keep_step = true;
-        return focus;
-    };
+    return
+        [&run, lesson, key, focused = false](const vok::ScreenView&) mutable -> std::optional<vok::Action> {
+            if (focused)
+                return vok::Action::key(key);
+            focused = true;
+            vok::Action focus;
+            focus.kind = vok::Action::Kind::Focus;
+            focus.target = run.state().oXbp4x[static_cast<std::size_t>(lesson)];
+            focus.keep_step = true;
+            return focus;
+        };
 }
 
 // A step that checks something of the launcher at that wait, then acts.
@@ -59,7 +67,9 @@ protected:
         folder.add_current_student("ANA");
         advisor_test::append_records(log(), { { "ANA", "Evaluación inicial", "EV0", 250 } });
         // A lesson run logs one drill of lesson 1.
-        engine.effects["201"] = [this](const Folder&) { advisor_test::append_records(log(), { advisor_test::part("Lección 1", "EJ4") }); };
+        engine.effects["201"] = [this](const Folder&) {
+            advisor_test::append_records(log(), { advisor_test::part("Lección 1", "EJ4") });
+        };
     }
 
     fs::path log() const { return folder.folders.install / "BITACORA.DBF"; }
@@ -133,7 +143,8 @@ TEST_F(AdviceBar, BarOpensIntoThePanelAndACloseRequestEndsTheWait)
     EXPECT_EQ(box->help_id, 0);
     EXPECT_EQ(text->help_id, 0);
     // One advice only: the welcome.
-    EXPECT_EQ(panels_shown(run.desktop.transcript()), std::vector<std::string> { panel_caption(state.aTa[61]) });
+    EXPECT_EQ(
+        panels_shown(run.desktop.transcript()), std::vector<std::string> { panel_caption(state.aTa[61]) });
 }
 
 TEST_F(AdviceBar, RunInsideTheWaitShowsItsAdviceThenACloseRequestFinishesEveryCall)
@@ -162,10 +173,11 @@ TEST_F(AdviceBar, RunInsideTheWaitShowsItsAdviceThenACloseRequestFinishesEveryCa
 
     EXPECT_EQ(engine.codes, (std::vector<std::string> { "201", "201" }));
     const State& state = run.state();
-    std::string const sentence
-        = vok::utf8_to_oem("Tienes estas partes pendientes en la Lección 1:  el ejercicio de frases y la práctica de lectura.");
+    std::string const sentence = vok::utf8_to_oem(
+        "Tienes estas partes pendientes en la Lección 1:  el ejercicio de frases y la práctica de lectura.");
     EXPECT_EQ(panels_shown(run.desktop.transcript()),
-        (std::vector<std::string> { panel_caption(state.aTa[61]), panel_caption(sentence), panel_caption(sentence) }));
+        (std::vector<std::string> {
+            panel_caption(state.aTa[61]), panel_caption(sentence), panel_caption(sentence) }));
 }
 
 TEST_F(AdviceBar, ManyRunsLeaveAsManyControlsAndCallsAsOne)
@@ -252,7 +264,8 @@ TEST(AdviceLines, TakeWordsWhileTheLineIsShorterThanSeventy)
         { twenty_words, { first_twelve, last_eight, "" } },
         { long_word + " y", { long_word, "y", "" } },
         { twenty_words + twenty_words + twenty_words,
-            { first_twelve, last_eight + " " + twenty_words.substr(0, 4 * 6 - 1), twenty_words.substr(4 * 6, 12 * 6 - 1) } },
+            { first_twelve, last_eight + " " + twenty_words.substr(0, 4 * 6 - 1),
+                twenty_words.substr(4 * 6, 12 * 6 - 1) } },
         { "dos  blancos", { "dos  blancos", "", "" } },
     };
     for (const Case& c : cases) {

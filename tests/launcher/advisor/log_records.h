@@ -27,7 +27,8 @@ struct LogRecord {
 
 // Appends the records to the log table at `path` (made empty first when `create`); lesson and
 // course names are given as UTF-8 and stored as the programs store them.
-inline void append_records(const std::filesystem::path& path, const std::vector<LogRecord>& records, bool create = false)
+inline void append_records(
+    const std::filesystem::path& path, const std::vector<LogRecord>& records, bool create = false)
 {
     if (create) {
         ASSERT_TRUE(vok::dbf::create_table(path, vok::schemas::BITACORA()).is_ok());

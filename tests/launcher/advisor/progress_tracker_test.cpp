@@ -31,9 +31,10 @@ std::string lessons_marked(const std::array<bool, 6>& flags)
 std::string described(const launcher::LauncherState& state)
 {
     std::ostringstream line;
-    line << (state.INICIO ? "INICIO " : "") << "EV_INI " << state.EV_INI << " ULT_LEC '" << vok::trim_right(state.ULT_LEC)
-         << "' ULTI_EVAL " << state.ULTI_EVAL << " TRABAJO_PR " << state.TRABAJO_PR << " COMP " << lessons_marked(state.LE_COMP)
-         << " INCO " << lessons_marked(state.LE_INCO);
+    line << (state.INICIO ? "INICIO " : "") << "EV_INI " << state.EV_INI << " ULT_LEC '"
+         << vok::trim_right(state.ULT_LEC) << "' ULTI_EVAL " << state.ULTI_EVAL << " TRABAJO_PR "
+         << state.TRABAJO_PR << " COMP " << lessons_marked(state.LE_COMP) << " INCO "
+         << lessons_marked(state.LE_INCO);
     for (std::size_t lesson = 1; lesson <= 5; ++lesson) {
         for (std::size_t slot = 1; slot <= 4; ++slot) {
             if (state.EJ[lesson][slot] != 0)
@@ -50,7 +51,10 @@ struct Case {
     bool lNivelB { false };
 };
 
-LogRecord initial(double speed = 250) { return { "ANA", "Evaluacion", "EV0", speed }; }
+LogRecord initial(double speed = 250)
+{
+    return { "ANA", "Evaluacion", "EV0", speed };
+}
 
 // A record of a practice course: its lesson names hold no lesson digit.
 LogRecord practice(std::string course, std::string start, std::string end, double speed = 0)
@@ -62,24 +66,34 @@ TEST(ProgressTracker, CountsTheLogAsItsRulesSay)
 {
     const Case cases[] = {
         { "empty log", {}, "INICIO EV_INI 1 ULT_LEC '' ULTI_EVAL 0 TRABAJO_PR 0 COMP 00000 INCO 00000" },
-        { "one record", { initial() }, "INICIO EV_INI 1 ULT_LEC 'Evaluacion' ULTI_EVAL 0 TRABAJO_PR 0 COMP 00000 INCO 00000" },
+        { "one record", { initial() },
+            "INICIO EV_INI 1 ULT_LEC 'Evaluacion' ULTI_EVAL 0 TRABAJO_PR 0 COMP 00000 INCO 00000" },
         { "the first record is never counted, a second initial evaluation is", { initial(), initial(280) },
             "EV_INI 2 ULT_LEC 'Evaluacion' ULTI_EVAL 280 TRABAJO_PR 0 COMP 00000 INCO 00000" },
-        { "lesson 1 complete", { initial(), part("Leccion 1", "EJ4"), part("Leccion 1", "EJ5"), part("Leccion 1", "PR3") },
-            "EV_INI 1 ULT_LEC 'Leccion 1' ULTI_EVAL 300 TRABAJO_PR 0 COMP 10000 INCO 00000 EJ11 1 EJ12 1 EJ13 1" },
+        { "lesson 1 complete",
+            { initial(), part("Leccion 1", "EJ4"), part("Leccion 1", "EJ5"), part("Leccion 1", "PR3") },
+            "EV_INI 1 ULT_LEC 'Leccion 1' ULTI_EVAL 300 TRABAJO_PR 0 COMP 10000 INCO 00000 EJ11 1 EJ12 1 "
+            "EJ13 1" },
         { "lesson 2 without its evaluation at level B: complete",
             { initial(), part("Leccion 2", "EJ3"), part("Leccion 2", "EJ6"), part("Leccion 2", "PR2") },
-            "EV_INI 1 ULT_LEC 'Leccion 2' ULTI_EVAL 300 TRABAJO_PR 0 COMP 01000 INCO 00000 EJ21 1 EJ22 1 EJ23 1", true },
+            "EV_INI 1 ULT_LEC 'Leccion 2' ULTI_EVAL 300 TRABAJO_PR 0 COMP 01000 INCO 00000 EJ21 1 EJ22 1 "
+            "EJ23 1",
+            true },
         { "lesson 2 without its evaluation, not at level B: in progress",
             { initial(), part("Leccion 2", "EJ3"), part("Leccion 2", "EJ6"), part("Leccion 2", "PR2") },
-            "EV_INI 1 ULT_LEC 'Leccion 2' ULTI_EVAL 300 TRABAJO_PR 0 COMP 00000 INCO 01000 EJ21 1 EJ22 1 EJ23 1" },
+            "EV_INI 1 ULT_LEC 'Leccion 2' ULTI_EVAL 300 TRABAJO_PR 0 COMP 00000 INCO 01000 EJ21 1 EJ22 1 "
+            "EJ23 1" },
         { "lesson 3 complete while lesson 2 is not",
-            { initial(), part("Leccion 3", "EJ3"), part("Leccion 3", "EJ6"), part("Leccion 3", "PR2"), part("Leccion 2", "EJ3") },
-            "EV_INI 1 ULT_LEC 'Leccion 2' ULTI_EVAL 300 TRABAJO_PR 0 COMP 00100 INCO 01000 EJ21 1 EJ31 1 EJ32 1 EJ33 1", true },
+            { initial(), part("Leccion 3", "EJ3"), part("Leccion 3", "EJ6"), part("Leccion 3", "PR2"),
+                part("Leccion 2", "EJ3") },
+            "EV_INI 1 ULT_LEC 'Leccion 2' ULTI_EVAL 300 TRABAJO_PR 0 COMP 00100 INCO 01000 EJ21 1 EJ31 1 "
+            "EJ32 1 EJ33 1",
+            true },
         { "a drill's speed after an evaluation is the last speed",
             { initial(), part("Leccion 2", "EV2", 900), part("Leccion 2", "EJ3", 350) },
             "EV_INI 1 ULT_LEC 'Leccion 2' ULTI_EVAL 350 TRABAJO_PR 0 COMP 00000 INCO 01000 EJ21 1 EJ24 1" },
-        { "an evaluation at 0 is the last speed", { initial(), part("Leccion 4", "EJ2", 900), part("Leccion 4", "EV1", 0) },
+        { "an evaluation at 0 is the last speed",
+            { initial(), part("Leccion 4", "EJ2", 900), part("Leccion 4", "EV1", 0) },
             "EV_INI 1 ULT_LEC 'Leccion 4' ULTI_EVAL 0 TRABAJO_PR 0 COMP 00000 INCO 00010 EJ41 1 EJ44 1" },
         { "a part of another lesson counts nowhere", { initial(), part("Leccion 3", "EJ4") },
             "EV_INI 1 ULT_LEC 'Leccion 3' ULTI_EVAL 300 TRABAJO_PR 0 COMP 00000 INCO 00000" },
@@ -87,14 +101,17 @@ TEST(ProgressTracker, CountsTheLogAsItsRulesSay)
             "EV_INI 1 ULT_LEC 'Leccion 5 (4)' ULTI_EVAL 300 TRABAJO_PR 0 COMP 00000 INCO 00010 EJ41 1" },
         { "practice time counts after a speed above 800, course names trimmed, past midnight too",
             { initial(), part("Leccion 1", "EJ4", 900), practice("Curso de centro", "10:00:00", "10:10:00"),
-                practice("  Curso de pagina", "23:59:00", "00:04:30"), practice("Otro curso", "11:00:00", "12:00:00") },
+                practice("  Curso de pagina", "23:59:00", "00:04:30"),
+                practice("Otro curso", "11:00:00", "12:00:00") },
             "EV_INI 1 ULT_LEC 'Leccion 1' ULTI_EVAL 900 TRABAJO_PR 930 COMP 00000 INCO 10000 EJ11 1" },
         { "a speed resets the practice time, and after one of 800 or less none counts",
             { initial(), part("Leccion 1", "EJ4", 900), practice("Curso de columnas", "10:00:00", "10:10:00"),
-                practice("Curso de columnas", "10:10:00", "10:20:00", 700), practice("Curso de columnas", "10:20:00", "10:30:00") },
+                practice("Curso de columnas", "10:10:00", "10:20:00", 700),
+                practice("Curso de columnas", "10:20:00", "10:30:00") },
             "EV_INI 1 ULT_LEC 'Leccion 1' ULTI_EVAL 700 TRABAJO_PR 0 COMP 00000 INCO 10000 EJ11 1" },
         { "a course record of a lesson counts as the lesson's",
-            { initial(), part("Leccion 1", "EJ4", 900), { "ANA", "Leccion 1", "EJ5", 0, "Curso de centro", "10:00:00", "10:10:00" } },
+            { initial(), part("Leccion 1", "EJ4", 900),
+                { "ANA", "Leccion 1", "EJ5", 0, "Curso de centro", "10:00:00", "10:10:00" } },
             "EV_INI 1 ULT_LEC 'Leccion 1' ULTI_EVAL 900 TRABAJO_PR 0 COMP 00000 INCO 10000 EJ11 1 EJ12 1" },
         { "the last lesson is the last name with the marker",
             { initial(), part("Leccion 2", "EJ3"), practice("Curso de centro", "10:00:00", "10:01:00") },
@@ -129,7 +146,9 @@ protected:
     Tracker()
     {
         launcher.state.aTa = test_support::shipped_texts(1);
-        desktop.set_operator([](const vok::ScreenView& view) { return view.message_box ? vok::Action::answer() : vok::Action::close(); });
+        desktop.set_operator([](const vok::ScreenView& view) {
+            return view.message_box ? vok::Action::answer() : vok::Action::close();
+        });
     }
 
     std::optional<int> exit_code_of_tracker()
@@ -152,8 +171,9 @@ protected:
 TEST_F(Tracker, ReadsTheCurrentStudentAndCountsTheirRecordsOnly)
 {
     advisor_test::append_records(log_path(),
-        { { "ANA", "Evaluación inicial", "EV0", 250 }, part("Lección 1", "EJ4"), { "ANABEL", "Evaluación inicial", "EV0", 260 },
-            { "ANABEL", "Lección 1", "EJ4" }, { "ANABEL", "Lección 1", "EJ4" }, { "  ANA", "Lección 1", "EJ4" } });
+        { { "ANA", "Evaluación inicial", "EV0", 250 }, part("Lección 1", "EJ4"),
+            { "ANABEL", "Evaluación inicial", "EV0", 260 }, { "ANABEL", "Lección 1", "EJ4" },
+            { "ANABEL", "Lección 1", "EJ4" }, { "  ANA", "Lección 1", "EJ4" } });
     struct Case {
         const char* file;
         const char* student;
@@ -209,7 +229,9 @@ TEST_F(Tracker, EndsTheLauncherOnTheExitRequestOrWithoutAFile)
 TEST(TrackerWriteBack, RefusedWriteIsToldAndTheLauncherStillEnds)
 {
     vok::HeadlessDesktop desktop;
-    desktop.set_operator([](const vok::ScreenView& view) { return view.message_box ? vok::Action::answer() : vok::Action::close(); });
+    desktop.set_operator([](const vok::ScreenView& view) {
+        return view.message_box ? vok::Action::answer() : vok::Action::close();
+    });
     vok::MemoryFileSystem files;
     files.files["c:\\UltAlumno.tx"] = "@ANA";
     files.failing_writes["c:\\UltAlumno.tx"] = true;
@@ -232,7 +254,8 @@ TEST_F(Tracker, LogInUseEndsTheProgramWithItsMessage)
     auto const held = folder.hold("BITACORA.DBF", vok::dbf::OpenMode::Exclusive);
     EXPECT_EQ(exit_code_of_tracker(), 1);
     EXPECT_EQ(desktop.boxes(),
-        std::vector<std::string> { "** PROBLEMAS CON EL ARCHIVO DE BITACORA INICIAL 2. REPORTAR AL SUPERVISOR. **" });
+        std::vector<std::string> {
+            "** PROBLEMAS CON EL ARCHIVO DE BITACORA INICIAL 2. REPORTAR AL SUPERVISOR. **" });
 }
 
 }

@@ -17,8 +17,8 @@ protected:
         folder.add_current_student("ANA");
         folder.add_student({ "BETO", 280 });
         advisor_test::append_records(log(),
-            { { "ANA", "Evaluación inicial", "EV0", 250 }, part("Lección 1", "EJ4"), part("Lección 1", "EJ5"), part("Lección 1", "PR3"),
-                { "BETO", "Evaluación inicial", "EV0", 280 } });
+            { { "ANA", "Evaluación inicial", "EV0", 250 }, part("Lección 1", "EJ4"), part("Lección 1", "EJ5"),
+                part("Lección 1", "PR3"), { "BETO", "Evaluación inicial", "EV0", 280 } });
     }
 
     fs::path log() const { return folder.folders.install / "BITACORA.DBF"; }
@@ -28,7 +28,8 @@ protected:
         std::string shown;
         for (std::size_t lesson = 1; lesson <= 5; ++lesson) {
             const vok::ControlState* button = run.control(run.state().oXbp4x[lesson]);
-            shown += (shown.empty() ? "" : " ") + std::to_string(button->face) + (button->enabled ? "+" : "-");
+            shown
+                += (shown.empty() ? "" : " ") + std::to_string(button->face) + (button->enabled ? "+" : "-");
         }
         return shown;
     }

@@ -23,7 +23,10 @@ protected:
     }
 
     launcher::LauncherState& state() { return launcher.state; }
-    vok::ControlId button(int lesson) const { return launcher.state.oXbp4x[static_cast<std::size_t>(lesson)]; }
+    vok::ControlId button(int lesson) const
+    {
+        return launcher.state.oXbp4x[static_cast<std::size_t>(lesson)];
+    }
 
     // Per lesson: "+" open, "-" closed, then "v" when ticked: "+v +  -  ..." for lessons 1 to 5.
     std::string shown() const
@@ -61,7 +64,8 @@ TEST_F(Availability, EachLessonOpensWithTheOneBeforeItAndTheFocusEndsOnTheLastOp
     const Case cases[] = {
         { "a new student", {}, "+  -  -  -  - ", 1 },
         { "all complete", { false, true, true, true, true, true }, "+v +v +v +v +v", 5 },
-        { "lesson 3 complete while lesson 2 is not", { false, true, false, true, false, false }, "+v +  -v +  - ", 4 },
+        { "lesson 3 complete while lesson 2 is not", { false, true, false, true, false, false },
+            "+v +  -v +  - ", 4 },
         { "lesson 5 complete alone", { false, false, false, false, false, true }, "+  -  -  -  -v", 1 },
     };
     for (const Case& c : cases) {
