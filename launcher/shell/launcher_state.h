@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace launcher {
 
@@ -60,6 +61,12 @@ struct LauncherState {
     vok::ControlId oXbp76 { vok::no_control }; // panel text
     bool xayuda { false };
     bool comesug { false };
+    // The bar's frame: made with the first advice and kept.
+    vok::ControlId oAdviceFrame { vok::no_control };
+    // The advice rules' calls whose advice is still to come, innermost last: for each, where
+    // it goes on in the rules after a close request. The one advice wait serves them all.
+    std::vector<int> advice_calls;
+    bool advice_waiting { false };
 
     // ---- Practice courses: lesson names of the centre, column and page courses, in record
     // order; Centr[k], k 1 to 5, Colum[k] and Pagin[k], k 1 to 6 (empty where none).

@@ -108,7 +108,7 @@ void build_toolbar(Launcher& launcher)
         ControlId const id = button(56 + 42 * (lesson - 1), 0, help::first_lesson + lesson - 1);
         state.oXbp4x[static_cast<std::size_t>(lesson)] = id;
         desktop.on_activate(id, [&launcher, lesson] { run_action(launcher, 200 + lesson); });
-        desktop.on_key(id, [&launcher, lesson](int) { TECLADO(launcher, lesson); });
+        desktop.on_key(id, [&launcher, lesson](int key) { TECLADO(launcher, lesson, key); });
     }
     state.oXbp47 = button(273, faces::centre, help::centre);
     CREATEMENUPRA1(launcher, state.oXbp47);
@@ -130,10 +130,11 @@ void build_toolbar(Launcher& launcher)
     state.oLogo = desktop.create(ControlKind::Picture, state.drawingArea, { 51, 128, 526, 149 }, logo);
 }
 
-void TECLADO(Launcher& launcher, int lesson)
+void TECLADO(Launcher& launcher, int lesson, int key)
 {
-    launcher.state.bEntra = true;
-    run_action(launcher, 200 + lesson);
+    // Enter and Space press the button; the launcher goes on afterwards, as after a click.
+    if (key == vok::key::enter || key == vok::key::space)
+        run_action(launcher, 200 + lesson);
 }
 
 void main_event_loop(Launcher& launcher)

@@ -27,6 +27,10 @@ void MAIN(Launcher&);
 // A fatal error: the message in a box, the tables closed, the launcher ended.
 [[noreturn]] void quit_sequence(Launcher&, std::string_view message);
 
+// Opens a table of the install folder, shared, in work area 1 for the length of one step. A
+// table in use gets `in_use` (fatal); a missing or damaged one its own message (fatal too).
+vok::dbf::Table& open_shared(Launcher&, std::string_view path, std::string_view alias, std::string_view in_use);
+
 // ---- Start-up rules
 // The practice courses' lesson names from the lessons table, in record order.
 void read_practice_lessons(Launcher&, vok::dbf::Table& lessons);
@@ -70,10 +74,10 @@ void run_action(Launcher&, int code);
 void build_main_window(Launcher&);
 // The toolbar box, its buttons and the logo.
 void build_toolbar(Launcher&);
-// Serves the window until a close request or a lesson button's key handler.
+// Serves the window until a close request.
 void main_event_loop(Launcher&);
-// Lesson button n's key handler: any key runs lesson n, and the main event loop then ends.
-void TECLADO(Launcher&, int lesson);
+// Lesson button n's key handler: Enter or Space runs lesson n once, with the refresh.
+void TECLADO(Launcher&, int lesson, int key);
 
 // ---- Help-id labels
 // The 8-character hint key of a help id: the language and the id, four digits each.

@@ -39,8 +39,8 @@ std::optional<std::string> current_student_file(Launcher& launcher)
     return std::string(vok::trim_right(vok::breaks_to_blanks(*contents)));
 }
 
-// Opens a table of the install folder, shared, in work area 1 for the length of one step. A
-// table in use gets `in_use` (fatal); a missing or damaged one its own message (fatal too).
+}
+
 Table& open_shared(Launcher& launcher, std::string_view path, std::string_view alias, std::string_view in_use)
 {
     vok::Status const status = launcher.tables.use(1, launcher.files.resolve(path), alias, OpenMode::Shared);
@@ -50,6 +50,8 @@ Table& open_shared(Launcher& launcher, std::string_view path, std::string_view a
         quit_sequence(launcher, status.message());
     return *launcher.tables.current();
 }
+
+namespace {
 
 bool is_active(const Table& students) { return !vok::begins_with(students.text("STATUS"), "*"); }
 

@@ -1,3 +1,5 @@
+#include "launcher/advisor/advisor.h"
+#include "launcher/shell/lesson_availability.h"
 #include "launcher/shell/shell.h"
 #include "launcher/shell/tooltips.h"
 
@@ -9,6 +11,9 @@ Hooks subsystem_hooks()
 {
     Hooks hooks;
     hooks.start_tooltips = start_tooltips;
+    hooks.CHECA_ESTADO = CHECA_ESTADO;
+    hooks.CONFITEC = CONFITEC;
+    hooks.QUE_HACER = QUE_HACER;
     return hooks;
 }
 

@@ -210,9 +210,9 @@ TEST(GuiLauncher, ToolbarStartsTheEngineWindowAndTheLauncherIsDrawnAgainAfterIt)
     Screenshot const gone = Screenshot::capture("launcher-tip-gone-" + name);
     EXPECT_EQ(count_near(gone, pointer_y + 30 - 8, pointer_x + 6, pointer_x + 6 + 300, yellow), 0);
 
-    // Lesson 4's button: the engine's window comes up over the launcher with the lesson's
-    // first section intro.
-    click(launcher->x + 182 + 21, launcher->y + area_top + 7 + 21);
+    // Lesson 1's button, the one open to a new student: the engine's window comes up over the
+    // launcher with the lesson's first section intro.
+    click(launcher->x + 56 + 21, launcher->y + area_top + 7 + 21);
     auto const engine = wait_for_window("Vok", scratch);
     ASSERT_TRUE(engine) << "no engine window";
     Screenshot const running = Screenshot::capture("launcher-engine-" + name);
@@ -230,6 +230,11 @@ TEST(GuiLauncher, ToolbarStartsTheEngineWindowAndTheLauncherIsDrawnAgainAfterIt)
         std::this_thread::sleep_for(std::chrono::milliseconds(700));
     }
     ASSERT_FALSE(wait_for_window("Vok", scratch, false)) << "the engine did not end";
+    // The refresh after the run changes controls; the window stays where it stood.
+    auto const after = find_window("Kolvam", scratch);
+    ASSERT_TRUE(after);
+    EXPECT_EQ(after->x, launcher->x);
+    EXPECT_EQ(after->y, launcher->y);
     expect_main_window(Screenshot::capture("launcher-after-" + name), *launcher, "after the engine run");
 
     // The quit button ends the launcher.

@@ -110,22 +110,36 @@ TEST_F(MainWindow, PracticeButtonsStartNothingAndQuitEndsAtOnce)
     EXPECT_EQ(folder.request(), "KOLVA000\r\n");
 }
 
-TEST_F(MainWindow, KeyOnALessonButtonRunsItAndEndsTheMainLoop)
+TEST_F(MainWindow, EnterOrSpaceOnALessonButtonRunsItOnceAndTheLauncherGoesOn)
 {
-    LauncherRun run(folder, std::ref(engine), noting_hooks(&calls));
-    vok::ScriptOperator script;
-    script.then([&run](const vok::ScreenView&) -> std::optional<vok::Action> {
-        vok::Action focus;
-        focus.kind = vok::Action::Kind::Focus;
-        focus.target = run.state().oXbp4x[2];
-        return focus;
-    });
-    // Any key, a letter too; the click after it never comes, as the main loop has ended.
-    script.then(vok::steps::press('x')).then(click(run, &State::oXbp41));
-    EXPECT_EQ(run.run(std::move(script)), 0);
-    EXPECT_EQ(engine.codes, std::vector<std::string> { "202" });
-    EXPECT_TRUE(run.state().bEntra);
-    EXPECT_EQ(calls.size(), 6u);
+    struct Case {
+        int key;
+        std::vector<std::string> codes;
+    };
+    const Case cases[] = {
+        { vok::key::enter, { "202", "101" } },
+        { vok::key::space, { "202", "101" } },
+        { 'x', { "101" } },
+        { vok::key::escape, { "101" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        std::vector<std::string> noted;
+        FakeEngine fake(folder);
+        LauncherRun run(folder, std::ref(fake), noting_hooks(&noted));
+        vok::ScriptOperator script;
+        script.then([&run](const vok::ScreenView&) -> std::optional<vok::Action> {
+            vok::Action focus;
+            focus.kind = vok::Action::Kind::Focus;
+            focus.target = run.state().oXbp4x[2];
+            return focus;
+        });
+        // The click after the key still comes: the main loop goes on.
+        script.then(vok::steps::press(c.key)).then(click(run, &State::oXbp41));
+        EXPECT_EQ(run.run(std::move(script)), 0);
+        EXPECT_EQ(fake.codes, c.codes);
+        EXPECT_EQ(noted.size(), 3 * (c.codes.size() + 1));
+    }
 }
 
 TEST_F(MainWindow, LevelBFlagIsTestedAfterEveryRun)

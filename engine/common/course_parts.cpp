@@ -1,0 +1,44 @@
+#include "engine/common/course_parts.h"
+
+#include "platform/base/text.h"
+
+#include <array>
+
+namespace vok {
+
+namespace {
+
+// The section code of each part slot, by lesson. Lesson 1 has no evaluation.
+constexpr std::array<std::array<std::string_view, 4>, 6> slot_codes { {
+    {},
+    { "EJ4", "EJ5", "PR3", "" },
+    { "EJ3", "EJ6", "PR2", "EV2" },
+    { "EJ3", "EJ6", "PR2", "EV2" },
+    { "EJ2", "EJ7", "PR1", "EV1" },
+    { "EJ2", "EJ8", "PR1", "EV1" },
+} };
+
+}
+
+int lesson_of(std::string_view lesson_name)
+{
+    for (char digit = '1'; digit <= '5'; ++digit) {
+        if (lesson_name.find(digit) != std::string_view::npos)
+            return digit - '0';
+    }
+    return 0;
+}
+
+int part_slot(int lesson, std::string_view section_code)
+{
+    if (lesson < 1 || lesson > 5)
+        return 0;
+    for (size_t slot = 0; slot < slot_codes[lesson].size(); ++slot) {
+        std::string_view const code = slot_codes[lesson][slot];
+        if (!code.empty() && begins_with(section_code, code))
+            return static_cast<int>(slot) + 1;
+    }
+    return 0;
+}
+
+}

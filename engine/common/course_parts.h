@@ -1,0 +1,20 @@
+#pragma once
+
+// The five lessons of the course and the part slots of each, as the study log names them: both
+// programs count a student's progress by these.
+
+#include <string_view>
+
+namespace vok {
+
+// The lesson a log or sections record belongs to: the smallest of the digits 1 to 5 that its
+// lesson name holds; 0 when it holds none (own-text lessons, the initial evaluation).
+int lesson_of(std::string_view lesson_name);
+
+// The part slot, 1 to 4, of a section code in lesson 1 to 5 (the code begins with the slot's
+// code); 0 when the code has no slot there. Slot 4 is the evaluation; lesson 1 has none.
+int part_slot(int lesson, std::string_view section_code);
+
+inline constexpr int evaluation_slot = 4;
+
+}

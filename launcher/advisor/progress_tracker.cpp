@@ -1,0 +1,148 @@
+#include "launcher/advisor/advisor.h"
+
+#include "engine/common/course_parts.h"
+#include "engine/common/student_file.h"
+#include "engine/common/time_of_day.h"
+#include "launcher/shell/shell.h"
+#include "platform/base/text.h"
+
+namespace launcher {
+
+using vok::dbf::Table;
+
+namespace {
+
+const char* const log_in_use
+    = "** PROBLEMAS CON EL ARCHIVO DE BITACORA INICIAL 2. REPORTAR AL SUPERVISOR. **";
+
+namespace texts {
+constexpr int first_practice_course = 35; // 35 to 37: centre, column and page courses
+constexpr int lesson_marker = 57;
+constexpr int student_not_written = 630;
+}
+
+// Practice-course time counts only after a speed above this, in words per minute.
+constexpr double practice_speed = 800;
+
+std::size_t at(int index)
+{
+    return static_cast<std::size_t>(index);
+}
+
+bool is_complete(const LauncherState& state, int lesson)
+{
+    auto const& counters = state.EJ[at(lesson)];
+    bool const drills_and_practice = counters[1] > 0 && counters[2] > 0 && counters[3] > 0;
+    if (lesson == 1)
+        return drills_and_practice;
+    return drills_and_practice && (counters[vok::evaluation_slot] > 0 || state.lNivelB);
+}
+
+bool is_practice_course(const LauncherState& state, std::string_view course)
+{
+    std::string_view const trimmed = vok::trim(course);
+    for (int text = texts::first_practice_course; text < texts::first_practice_course + 3; ++text) {
+        // A text missing from the translation file names no course.
+        if (!state.aTa[text].empty() && vok::begins_with(trimmed, state.aTa[text]))
+            return true;
+    }
+    return false;
+}
+
+void count_record(LauncherState& state, const Table& log)
+{
+    std::string const lesson_name = log.text("LECCION");
+    std::string const& marker = state.aTa[texts::lesson_marker];
+    if (!marker.empty() && vok::contains(lesson_name, marker))
+        state.ULT_LEC = lesson_name;
+    // Any record with a speed, not only an evaluation, sets the last speed.
+    double const speed = log.number("PPM");
+    if (speed > 0) {
+        state.ULTI_EVAL = speed;
+        state.TRABAJO_PR = 0;
+    }
+    std::string const section = log.text("PARTE");
+    if (vok::begins_with(section, "EV0")) {
+        ++state.EV_INI;
+        return;
+    }
+    if (int const lesson = vok::lesson_of(lesson_name); lesson != 0) {
+        if (int const slot = vok::part_slot(lesson, section); slot != 0) {
+            ++state.EJ[at(lesson)][at(slot)];
+            // An evaluation sets the last speed even at 0.
+            if (slot == vok::evaluation_slot)
+                state.ULTI_EVAL = speed;
+        }
+        if (is_complete(state, lesson))
+            state.LE_COMP[at(lesson)] = true;
+        return;
+    }
+    if (is_practice_course(state, log.text("CURSO")) && state.ULTI_EVAL > practice_speed)
+        state.TRABAJO_PR += vok::TIEMPO(log.text("HORA_INI"), log.text("HORA_FIN"));
+}
+
+}
+
+void count_progress(LauncherState& state, Table& log)
+{
+    state.LE_COMP = {};
+    state.LE_INCO = {};
+    state.EJ = {};
+    state.INICIO = false;
+    state.EV_INI = 1;
+
+    // The first record (blank at the end of an empty log) only names the last lesson.
+    log.go_top();
+    state.ULT_LEC = log.text("LECCION");
+    state.ULTI_EVAL = 0;
+    state.TRABAJO_PR = 0;
+    log.skip();
+    if (log.at_end()) {
+        state.INICIO = true;
+        return;
+    }
+    for (; !log.at_end(); log.skip())
+        count_record(state, log);
+
+    for (int lesson = 1; lesson <= 5; ++lesson) {
+        auto const& counters = state.EJ[at(lesson)];
+        bool const started = counters[1] > 0 || counters[2] > 0 || counters[3] > 0 || counters[4] > 0;
+        state.LE_INCO[at(lesson)] = started && !state.LE_COMP[at(lesson)];
+    }
+}
+
+bool CHECA_ESTADO(Launcher& launcher)
+{
+    LauncherState& state = launcher.state;
+    remove_advice(launcher);
+
+    // The current-student file is the engine's one way of asking the launcher to end.
+    std::string const file = state.cDirAct + std::string(vok::student_file::name);
+    if (!launcher.files.exists(file))
+        APPQUIT(launcher);
+    std::string contents;
+    if (vok::Status const read = launcher.files.read_file(file, &contents); !read.is_ok())
+        quit_sequence(launcher, read.message());
+    state.UltAlumno = vok::student_file::normalised(contents);
+    if (vok::student_file::asks_to_end(contents)) {
+        state.UltAlumno = vok::student_file::requested_name(contents);
+        // The next start then finds the plain name.
+        vok::Status const written
+            = launcher.files.write_file(file, vok::student_file::plain_form(state.UltAlumno));
+        if (!written.is_ok())
+            launcher.desktop.message_box(state.aTa[texts::student_not_written] + "\r\n" + written.message());
+        APPQUIT(launcher);
+    }
+
+    Table& log = open_shared(launcher, state.cDirAct1 + "BITACORA.DBF", "bitacora", log_in_use);
+    if (!vok::begins_with(state.UltAlumno, " ")) {
+        log.set_filter([name = state.UltAlumno](const Table& record) {
+            return vok::equals_exact(vok::trim(record.text("ALUMNO")), name);
+        });
+    }
+    count_progress(state, log);
+    launcher.tables.close_current();
+    return true;
+}
+
+}
