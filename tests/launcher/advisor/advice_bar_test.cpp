@@ -29,8 +29,9 @@ std::vector<std::string> panels_shown(const vok::Transcript& transcript)
         std::string_view const marker = "label at 9,9 446x36 \"";
         if (std::size_t const at = text.find(marker);
             text.starts_with("create") && at != std::string_view::npos) {
+            // The caption runs to its closing quote; the colours may follow it.
             std::string_view caption = text.substr(at + marker.size());
-            panels.emplace_back(caption.substr(0, caption.size() - 1));
+            panels.emplace_back(caption.substr(0, caption.rfind('"')));
         }
     }
     return panels;
