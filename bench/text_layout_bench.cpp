@@ -1,10 +1,23 @@
 // Laying out a book as text rows: 1, 2, 4 and 8 MB of text at block widths 20 and 40, single
 // and paired. The time per byte should stay flat (linear growth); "rows" reports the output.
+// At width 40 "x_fold" is the time divided by that of `fold -s -w 40` on the same book.
 
 #include "engine/text/rows.h"
 
 #include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <map>
 #include <string>
+
+extern char** environ;
 
 namespace {
 
@@ -33,6 +46,41 @@ std::string book(std::size_t bytes)
     return text;
 }
 
+// The best of three runs of `fold -s -w WIDTH` on the book, its output thrown away; -1 when
+// it cannot run.
+double fold_seconds(const std::string& text, int width)
+{
+    static std::map<std::pair<std::size_t, int>, double> measured;
+    auto const key = std::pair { text.size(), width };
+    if (auto const found = measured.find(key); found != measured.end())
+        return found->second;
+    std::filesystem::path const file = std::filesystem::temp_directory_path() / ("vok-fold-" + std::to_string(getpid()) + ".txt");
+    std::ofstream(file, std::ios::binary) << text;
+    std::string const program = "/usr/bin/fold";
+    std::string const width_text = std::to_string(width);
+    std::string const name = file.string();
+    char* argv[] = { const_cast<char*>(program.c_str()), const_cast<char*>("-s"), const_cast<char*>("-w"),
+        const_cast<char*>(width_text.c_str()), const_cast<char*>(name.c_str()), nullptr };
+    double best = -1;
+    for (int run = 0; run < 3; ++run) {
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        auto const start = std::chrono::steady_clock::now();
+        pid_t child = 0;
+        int status = 0;
+        bool const ran = posix_spawn(&child, program.c_str(), &actions, nullptr, argv, environ) == 0
+            && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        posix_spawn_file_actions_destroy(&actions);
+        double const seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (ran && (best < 0 || seconds < best))
+            best = seconds;
+    }
+    std::filesystem::remove(file);
+    measured[key] = best;
+    return best;
+}
+
 void BM_LayOut(benchmark::State& state)
 {
     auto const megabytes = static_cast<std::size_t>(state.range(0));
@@ -40,12 +88,20 @@ void BM_LayOut(benchmark::State& state)
     bool const paired = state.range(2) != 0;
     std::string const text = book(megabytes << 20);
     std::size_t rows = 0;
+    double laying_out = 0;
     for (auto _ : state) {
+        auto const start = std::chrono::steady_clock::now();
         std::string laid_out = engine::lay_out_text(text, width, paired);
+        laying_out += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         rows = laid_out.size() / engine::row_length;
         benchmark::DoNotOptimize(laid_out);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+    if (width == 40) {
+        double const fold = fold_seconds(text, width);
+        if (fold > 0)
+            state.counters["x_fold"] = laying_out / static_cast<double>(state.iterations()) / fold;
+    }
     state.counters["rows"] = static_cast<double>(rows);
     state.SetComplexityN(static_cast<std::int64_t>(text.size()));
 }
