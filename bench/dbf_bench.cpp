@@ -5,18 +5,15 @@
 #include "platform/base/text.h"
 #include "platform/dbf/table.h"
 
+#include "reference_tools.h"
+
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -78,29 +75,6 @@ private:
     std::filesystem::path m_path;
 };
 
-// Runs a tool on a file with its output thrown away; the seconds it took, or -1.
-double run_tool(const std::string& tool, const std::vector<std::string>& arguments)
-{
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    std::vector<char*> argv { const_cast<char*>(tool.c_str()) };
-    for (auto const& argument : arguments)
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    auto const start = Clock::now();
-    pid_t child = 0;
-    int const spawned = posix_spawn(&child, tool.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
-        return -1;
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return -1;
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
 // The 100,000-record table, made once, with the reference readers timed on it.
 struct ScanFixture {
     Folder folder;
@@ -125,16 +99,7 @@ struct ScanFixture {
         cat_seconds = best_of(3, "/bin/cat");
     }
 
-    double best_of(int runs, const std::string& tool) const
-    {
-        double best = -1;
-        for (int run = 0; run < runs; ++run) {
-            double const seconds = run_tool(tool, { path.string() });
-            if (seconds >= 0 && (best < 0 || seconds < best))
-                best = seconds;
-        }
-        return best;
-    }
+    double best_of(int runs, const std::string& tool) const { return bench::best_of(runs, tool, { path.string() }); }
 
     static ScanFixture& get()
     {
@@ -186,7 +151,7 @@ void BM_ToolScan(benchmark::State& state)
     std::string const tool = state.range(0) == 0 ? "/usr/bin/dbfdump" : "/bin/cat";
     double total_seconds = 0;
     for (auto _ : state) {
-        double const seconds = run_tool(tool, { fixture.path.string() });
+        double const seconds = bench::run_tool(tool, { fixture.path.string() });
         if (seconds < 0) {
             state.SkipWithError((tool + " failed").c_str());
             return;

@@ -12,11 +12,10 @@
 #include "platform/dbf/table.h"
 #include "platform/headless/headless.h"
 
+#include "reference_tools.h"
+
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -24,8 +23,6 @@
 #include <fstream>
 #include <string>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -39,40 +36,6 @@ std::string student_name(int index)
 {
     std::string number = std::to_string(index + 1);
     return "ALUMNO" + std::string(3 - number.size(), '0') + number;
-}
-
-// Runs a tool with its output thrown away; the seconds it took, or -1.
-double run_tool(const std::string& tool, const std::vector<std::string>& arguments)
-{
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    std::vector<char*> argv { const_cast<char*>(tool.c_str()) };
-    for (auto const& argument : arguments)
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    auto const start = Clock::now();
-    pid_t child = 0;
-    int const spawned = posix_spawn(&child, tool.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
-        return -1;
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return -1;
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-double best_of(int runs, const std::string& tool, const std::vector<std::string>& arguments)
-{
-    double best = -1;
-    for (int run = 0; run < runs; ++run) {
-        double const seconds = run_tool(tool, arguments);
-        if (seconds >= 0 && (best < 0 || seconds < best))
-            best = seconds;
-    }
-    return best;
 }
 
 // One log record of a lesson 4 section.
@@ -139,8 +102,8 @@ struct School {
         for (auto const& entry : fs::directory_iterator(folders.install))
             if (entry.path().extension() == ".DBF")
                 tables.push_back(entry.path().string());
-        cat_seconds = best_of(5, "/bin/cat", tables);
-        dbfdump_seconds = best_of(3, "/usr/bin/dbfdump", { (folders.install / "BITACORA.DBF").string() });
+        cat_seconds = bench::best_of(5, "/bin/cat", tables);
+        dbfdump_seconds = bench::best_of(3, "/usr/bin/dbfdump", { (folders.install / "BITACORA.DBF").string() });
     }
     ~School()
     {

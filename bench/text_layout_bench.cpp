@@ -4,11 +4,10 @@
 
 #include "engine/text/rows.h"
 
+#include "reference_tools.h"
+
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -16,8 +15,6 @@
 #include <fstream>
 #include <map>
 #include <string>
-
-extern char** environ;
 
 namespace {
 
@@ -56,26 +53,7 @@ double fold_seconds(const std::string& text, int width)
         return found->second;
     std::filesystem::path const file = std::filesystem::temp_directory_path() / ("vok-fold-" + std::to_string(getpid()) + ".txt");
     std::ofstream(file, std::ios::binary) << text;
-    std::string const program = "/usr/bin/fold";
-    std::string const width_text = std::to_string(width);
-    std::string const name = file.string();
-    char* argv[] = { const_cast<char*>(program.c_str()), const_cast<char*>("-s"), const_cast<char*>("-w"),
-        const_cast<char*>(width_text.c_str()), const_cast<char*>(name.c_str()), nullptr };
-    double best = -1;
-    for (int run = 0; run < 3; ++run) {
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        auto const start = std::chrono::steady_clock::now();
-        pid_t child = 0;
-        int status = 0;
-        bool const ran = posix_spawn(&child, program.c_str(), &actions, nullptr, argv, environ) == 0
-            && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-        posix_spawn_file_actions_destroy(&actions);
-        double const seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        if (ran && (best < 0 || seconds < best))
-            best = seconds;
-    }
+    double const best = bench::best_of(3, "/usr/bin/fold", { "-s", "-w", std::to_string(width), file.string() });
     std::filesystem::remove(file);
     measured[key] = best;
     return best;
