@@ -39,6 +39,7 @@ inline constexpr int not_appended = 501;
 inline constexpr int record_not_added = 502;
 inline constexpr int value_cut = 503;
 inline constexpr int record_not_written = 504;
+inline constexpr int not_written = 505;
 }
 // The text naming `file`, then on a new line the system's reason from `status`.
 std::string file_problem(const EngineState&, int text, std::string_view file, const vok::Status&);

@@ -65,8 +65,14 @@ void open_tables(Engine& engine)
     open_table(engine, areas::log, state.cDirAct1 + "BITACORA.DBF", aliases::log, "BITACORA");
     // The current student is chosen later and may change during the run, so the filter reads
     // the name at every access. Names compare exactly: "ANA" must not take "ANABEL"'s records.
+    // The log is read through this filter at every start-up and pass start, so it compares
+    // the stored bytes in place; a name padded with NULs takes the reading that turns them
+    // into blanks.
     engine.tables.current()->set_filter([&state](const Table& log) {
-        return vok::equals_exact(vok::trim(log.text("ALUMNO")), vok::trim(state.UltAlumno));
+        std::string_view const stored = log.text_view("ALUMNO");
+        if (stored.find('\0') != std::string_view::npos)
+            return vok::equals_exact(vok::trim(log.text("ALUMNO")), vok::trim(state.UltAlumno));
+        return vok::equals_exact(vok::trim(stored), vok::trim(state.UltAlumno));
     });
     engine.tables.current()->go_top();
     open_table(engine, areas::sections, language_folder + "AYUDAS" + digit + ".DBF", aliases::sections, "AYUDAS");

@@ -191,10 +191,13 @@ std::string encode_header_update(int64_t count)
 
 bool names_equal(std::string_view left, std::string_view right)
 {
-    return std::equal(left.begin(), left.end(), right.begin(), right.end(), [](char a, char b) {
-        auto const upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
-        return upper(a) == upper(b);
-    });
+    if (left.size() != right.size())
+        return false;
+    auto const upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+    for (size_t index = 0; index < left.size(); ++index)
+        if (left[index] != right[index] && upper(left[index]) != upper(right[index]))
+            return false;
+    return true;
 }
 
 // ---- Values

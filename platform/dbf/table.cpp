@@ -162,9 +162,13 @@ Schema Table::schema() const
 
 std::optional<int> Table::field_index(std::string_view name) const
 {
+    if (m_last_field < m_fields.size() && names_equal(m_fields[m_last_field].name, name))
+        return static_cast<int>(m_last_field);
     for (size_t index = 0; index < m_fields.size(); ++index) {
-        if (names_equal(m_fields[index].name, name))
+        if (names_equal(m_fields[index].name, name)) {
+            m_last_field = index;
             return static_cast<int>(index);
+        }
     }
     return std::nullopt;
 }
@@ -377,6 +381,12 @@ std::string Table::raw(std::string_view name) const
     if (bytes.empty())
         return std::string(static_cast<size_t>(field->width), ' ');
     return std::string(bytes);
+}
+
+std::string_view Table::text_view(std::string_view name) const
+{
+    const Field* field = find(name);
+    return field ? field_bytes(*field) : std::string_view {};
 }
 
 std::string Table::text(std::string_view name) const

@@ -110,6 +110,10 @@ public:
     // Field values of the current record. An unknown field name reads as blank.
     // Character: the stored text, padded with blanks to the field's width.
     std::string text(std::string_view field) const;
+    // The same without a copy, for scans that only compare it: valid until the table moves
+    // or is written; NUL padding of other writers stays as stored. Empty at the end position
+    // or for an unknown field.
+    std::string_view text_view(std::string_view field) const;
     // Numeric: the number stored; blank or unreadable contents give 0.
     double number(std::string_view field) const;
     // Date: stored YYYYMMDD; blank or invalid contents give an empty date.
@@ -200,6 +204,8 @@ private:
     // The current record as last read, and the record it belongs to (0 for none).
     mutable std::string m_record;
     mutable int64_t m_loaded { 0 };
+    // The field found last: scans ask for the same one at every record.
+    mutable size_t m_last_field { 0 };
     // Exclusive use reads records ahead in blocks.
     mutable std::unique_ptr<Block> m_block;
 };

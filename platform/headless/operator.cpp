@@ -437,6 +437,20 @@ Status parse_operator_script(std::string_view script, ScriptOperator* result)
             if (trim(rest).empty())
                 return bad("expected the engine's operator script");
             script_operator.then(steps::program_script(std::string(trim(rest))));
+        } else if (verb == "digits") {
+            // A reaction for drills: the key once each time a digit comes up on the console.
+            auto const code = parse_number(rest);
+            if (!code || *code <= 0)
+                return bad("expected a key code");
+            auto showing = std::make_shared<bool>(false);
+            script_operator.whenever([key = static_cast<int>(*code), showing](const ScreenView& view) -> std::optional<Action> {
+                bool const shown = steps::console_shows_digit(view);
+                bool const fresh = shown && !*showing;
+                *showing = shown;
+                if (!fresh)
+                    return std::nullopt;
+                return Action::key(key);
+            });
         } else if (verb == "until") {
             if (argument.empty())
                 return bad("expected a text");

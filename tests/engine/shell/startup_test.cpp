@@ -1,6 +1,11 @@
 #include "install_folder.h"
 
+#include "engine/common/schemas.h"
+
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -186,6 +191,21 @@ TEST_F(EngineRun, LogFilterFollowsTheCurrentStudent)
     install.add_student({ .NOM = "ANA" });
     install.add_log("ANA", "EJ4");
     install.add_log("LUIS", "EJ5");
+    install.add_log("LUISA", "EJ6");
+    install.add_log("LUIS@", "EV1");
+    // Other writers pad names with NUL bytes: the third record's name is "LUIS" so padded.
+    {
+        fs::path const file = install.path("kolvam/BITACORA.DBF");
+        std::ifstream in(file, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        in.close();
+        std::size_t const at = bytes.find("LUIS@");
+        ASSERT_NE(at, std::string::npos);
+        bytes[at + 4] = '\0';
+        for (std::size_t index = at + 5; index < at + vok::schemas::name_width; ++index)
+            bytes[index] = '\0';
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+    }
     install.set_action("201");
     std::vector<std::string> log;
     hooks.LERAP = [&](engine::Engine& running, int) {
@@ -196,7 +216,7 @@ TEST_F(EngineRun, LogFilterFollowsTheCurrentStudent)
         return true;
     };
     ASSERT_EQ(run(), 0);
-    EXPECT_EQ(log, std::vector<std::string> { "EJ5" });
+    EXPECT_EQ(log, (std::vector<std::string> { "EJ5", "EV1" }));
 }
 
 TEST_F(EngineRun, NoStudentLeavesBlankBuffers)

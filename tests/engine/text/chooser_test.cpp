@@ -3,6 +3,8 @@
 #include "engine/text/rows.h"
 #include "kit_fixture.h"
 
+#include "engine/shell/shell.h"
+
 #include <gmock/gmock.h>
 
 using ::testing::ElementsAre;
@@ -69,7 +71,8 @@ TEST_F(Chooser, ClipboardTextThatCannotBeSavedIsToldAndNotChosen)
                      .then(vok::steps::answer_box()));
     EXPECT_EQ(engine::ELIGE_TEXTO(engine), "");
     ASSERT_EQ(desktop.boxes().size(), 1u);
-    EXPECT_THAT(desktop.boxes()[0], ::testing::HasSubstr("practica.txt"));
+    // The file as the system names it, then the reason: no sentence of the file layer.
+    EXPECT_EQ(desktop.boxes()[0], "No se pudo guardar el texto.\r\nc:\\practica.txt\r\nwrite refused");
 }
 
 TEST_F(Chooser, ChosenFileIsThePath)
@@ -125,6 +128,14 @@ TEST_F(Chooser, OwnEvaluationTextIsReflowedIntoTheMachineFolder)
     ASSERT_TRUE(files.files.contains("c:\\texpae.tx"));
     std::string const copy = files.files["c:\\texpae.tx"];
     EXPECT_THAT(kit_test::trimmed_rows(copy), ElementsAre("Los faros y sus", "guardianes de antes.", "", "Fin del texto."));
+
+    // A copy that cannot be written is named, with the reason.
+    state.aTa.set(engine::file_texts::not_written, "No se pudo escribir el archivo");
+    files.failing_writes["c:\\texpae.tx"] = true;
+    run_operator(vok::ScriptOperator().then(vok::steps::answer_box()));
+    engine::write_reflowed_copy(engine);
+    EXPECT_THAT(desktop.boxes(), ElementsAre("No se pudo escribir el archivo c:\\texpae.tx\r\nwrite refused"));
+    files.failing_writes.clear();
 
     // Without the text nothing is written.
     files.files.clear();

@@ -1,0 +1,174 @@
+// Two machines sharing one install folder in network mode: two real engine processes run
+// lesson 4's row-block drill at once, for two students, and log through the real log writer.
+
+#include "platform/base/codepage.h"
+#include "platform/base/text.h"
+#include "platform/dbf/table.h"
+#include "support/install_folder.h"
+#include "support/lesson_run.h"
+#include "support/shipped_texts.h"
+#include "support/temporary_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <map>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A student who enters the drill section, starts the run, answers every digit with Enter
+// (the shipped presets are level B), then finishes and goes on.
+constexpr std::string_view drill_script = "digits 13\nkey 13\nkey 13\nclick face 106\nclick face 110\n";
+
+struct Outcome {
+    int exit_code { -1 };
+    std::string errors; // what the engine wrote to standard error: its message boxes
+};
+
+class SharedInstall : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        vok::Folders const folders = test_support::folders_below(m_root.path());
+        install = folders.install;
+        ASSERT_TRUE(test_support::build_install_folder(folders));
+        ASSERT_TRUE(test_support::add_lesson_student(folders));
+        test_support::append_record(install / "ALUMNOS.DBF", [](vok::dbf::Table& students) {
+            for (auto const& [field, value] : { std::pair { "NOM", "BEA" }, { "STATUS", " " }, { "COL_LETRAS", "W+" },
+                     { "COL_FONDO", "B" }, { "COL_RESAL", "GR+" }, { "ULT_CURSO", "Curso completo" } })
+                students.set_text(field, value);
+            for (auto const& [field, value] : { std::pair { "EDAD", 2.0 }, { "EV_INICIAL", 180.0 },
+                     { "ULT_TIEMPO", 9.0 }, { "ULT_BLOQUE", 20.0 } })
+                students.set_number(field, value);
+        });
+        write(install / "red.tx", "0");
+        write(install / "CTL" / "SECUEN.CIA", "KOLVA204000");
+        // A machine folder each, named after its student.
+        for (std::string const student : { "ANA", "BEA" }) {
+            fs::path const machine = m_root.path() / ("machine-" + student);
+            fs::create_directories(machine);
+            fs::copy_file(install / "FRAZAR.DBF", machine / "FRAZAR.DBF");
+            write(machine / "UltAlumno.tx", student);
+            write(machine / "script.txt", std::string(drill_script));
+        }
+    }
+
+    static void write(const fs::path& file, const std::string& contents) { std::ofstream(file, std::ios::binary) << contents; }
+    fs::path machine(std::string_view student) const { return m_root.path() / ("machine-" + std::string(student)); }
+
+    // The engine of one machine, run to its end.
+    Outcome run_engine(std::string_view student) const
+    {
+        fs::path const folder = machine(student);
+        std::string const command = "VOK_DESKTOP=headless VOK_OPERATOR='" + (folder / "script.txt").string()
+            + "' VOK_INSTALL_DIR='" + install.string() + "' VOK_MACHINE_DIR='" + folder.string() + "' '"
+            + VOK_ENGINE_PROGRAM + "' 101 2>'" + (folder / "errors.txt").string() + "'";
+        int const status = std::system(command.c_str());
+        Outcome outcome;
+        outcome.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        std::ifstream file(folder / "errors.txt", std::ios::binary);
+        std::stringstream contents;
+        contents << file.rdbuf();
+        outcome.errors = contents.str();
+        return outcome;
+    }
+
+    // Both engines at once.
+    std::map<std::string, Outcome> run_both() const
+    {
+        auto ana = std::async(std::launch::async, [this] { return run_engine("ANA"); });
+        auto bea = std::async(std::launch::async, [this] { return run_engine("BEA"); });
+        return { { "ANA", ana.get() }, { "BEA", bea.get() } };
+    }
+
+    // The drill records of the log, by student.
+    std::map<std::string, int> drill_records() const
+    {
+        std::map<std::string, int> records;
+        std::unique_ptr<vok::dbf::Table> log = test_support::open_table(install / "BITACORA.DBF");
+        if (!log)
+            return records;
+        for (log->go_top(); !log->at_end(); log->skip()) {
+            EXPECT_EQ(vok::trim_right(log->text("PARTE")), "EJ2");
+            EXPECT_GT(log->number("PUNTAJE"), 0);
+            ++records[std::string(vok::trim_right(log->text("ALUMNO")))];
+        }
+        return records;
+    }
+
+    std::string results(std::string_view student) const
+    {
+        std::ifstream file(machine(student) / "resulta.tx", std::ios::binary);
+        std::stringstream contents;
+        contents << file.rdbuf();
+        return contents.str();
+    }
+
+    double best_period(std::string_view student) const
+    {
+        std::unique_ptr<vok::dbf::Table> students = test_support::open_table(install / "ALUMNOS.DBF");
+        for (students->go_top(); !students->at_end(); students->skip())
+            if (vok::trim_right(students->text("NOM")) == student)
+                return students->number("ULT_TIEMPO");
+        return -1;
+    }
+
+    test_support::TemporaryFolder m_root { "vok-shared" };
+    fs::path install;
+};
+
+TEST_F(SharedInstall, TwoMachinesLogTheSameDrillAtOnce)
+{
+    for (auto const& [student, outcome] : run_both()) {
+        EXPECT_EQ(outcome.exit_code, 0) << student << ": " << outcome.errors;
+        // The results line lands in the student's own machine folder only.
+        std::string const other = student == "ANA" ? "BEA" : "ANA";
+        EXPECT_NE(results(student).find(student), std::string::npos) << results(student);
+        EXPECT_EQ(results(student).find(other), std::string::npos) << results(student);
+        EXPECT_LT(best_period(student), 9) << student << " answered every target: a faster best pace";
+    }
+    EXPECT_EQ(drill_records(), (std::map<std::string, int> { { "ANA", 1 }, { "BEA", 1 } }));
+}
+
+TEST_F(SharedInstall, AStudentRecordHeldElsewhereIsRefusedAfterItsTriesAndFreedLater)
+{
+    // Another program holds BEA's record for the whole of both runs.
+    std::string refused;
+    {
+        std::unique_ptr<vok::dbf::Table> holder;
+        ASSERT_TRUE(vok::dbf::Table::open(install / "ALUMNOS.DBF", vok::dbf::OpenMode::Shared, &holder).is_ok());
+        ASSERT_TRUE(holder->lock_record(2).is_ok());
+        // Without the lock the drill skips its results screen, after the engine's box and its own.
+        write(machine("BEA") / "script.txt", "digits 13\nkey 13\nkey 13\nclick face 106\nanswer ok\nanswer ok\n");
+        std::map<std::string, Outcome> const outcomes = run_both();
+        for (auto const& [student, outcome] : outcomes)
+            EXPECT_EQ(outcome.exit_code, 0) << student << ": " << outcome.errors;
+        // BEA's engine tried the record, was refused every time and said so; ANA's was not.
+        vok::Translations const texts = test_support::shipped_texts(1);
+        refused = vok::oem_to_utf8(texts[395]);
+        EXPECT_NE(outcomes.at("BEA").errors.find(refused), std::string::npos) << outcomes.at("BEA").errors;
+        EXPECT_EQ(outcomes.at("ANA").errors.find(refused), std::string::npos) << outcomes.at("ANA").errors;
+    }
+    // The log record does not need the student's record: both are stored; BEA's best pace is not.
+    EXPECT_EQ(drill_records(), (std::map<std::string, int> { { "ANA", 1 }, { "BEA", 1 } }));
+    EXPECT_LT(best_period("ANA"), 9);
+    EXPECT_EQ(best_period("BEA"), 9);
+
+    // Once the record is free again, BEA's next run stores it.
+    write(machine("BEA") / "script.txt", std::string(drill_script));
+    Outcome const again = run_engine("BEA");
+    EXPECT_EQ(again.exit_code, 0) << again.errors;
+    EXPECT_EQ(again.errors.find(refused), std::string::npos) << again.errors;
+    EXPECT_LT(best_period("BEA"), 9);
+    EXPECT_EQ(drill_records(), (std::map<std::string, int> { { "ANA", 1 }, { "BEA", 2 } }));
+}
+
+}
