@@ -25,8 +25,9 @@ namespace {
 namespace fs = std::filesystem;
 
 // A student who enters the drill section, starts the run, answers every digit with Enter
-// (the shipped presets are level B), then finishes and goes on.
-constexpr std::string_view drill_script = "digits 13\nkey 13\nkey 13\nclick face 106\nclick face 110\n";
+// (the shipped presets are level B), then finishes, goes on, and skips the next section's intro,
+// which ends the lesson.
+constexpr std::string_view drill_script = "digits 13\nkey 13\nkey 13\nclick face 106\nclick face 110\nclick face 109\n";
 
 struct Outcome {
     int exit_code { -1 };
@@ -147,7 +148,7 @@ TEST_F(SharedInstall, AStudentRecordHeldElsewhereIsRefusedAfterItsTriesAndFreedL
         ASSERT_TRUE(vok::dbf::Table::open(install / "ALUMNOS.DBF", vok::dbf::OpenMode::Shared, &holder).is_ok());
         ASSERT_TRUE(holder->lock_record(2).is_ok());
         // Without the lock the drill skips its results screen, after the engine's box and its own.
-        write(machine("BEA") / "script.txt", "digits 13\nkey 13\nkey 13\nclick face 106\nanswer ok\nanswer ok\n");
+        write(machine("BEA") / "script.txt", "digits 13\nkey 13\nkey 13\nclick face 106\nanswer ok\nanswer ok\nclick face 109\n");
         std::map<std::string, Outcome> const outcomes = run_both();
         for (auto const& [student, outcome] : outcomes)
             EXPECT_EQ(outcome.exit_code, 0) << student << ": " << outcome.errors;
