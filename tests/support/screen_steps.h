@@ -15,9 +15,15 @@
 namespace test_support {
 
 // The marker text "[n]" that tests put in place of translation text n.
-inline std::string marker(int index) { return "[" + std::to_string(index) + "]"; }
+inline std::string marker(int index)
+{
+    return "[" + std::to_string(index) + "]";
+}
 
-inline vok::Step click(int face) { return vok::steps::click_face(face); }
+inline vok::Step click(int face)
+{
+    return vok::steps::click_face(face);
+}
 
 // Sets the start panel's run-length spinner to `minutes`, once it is shown.
 inline vok::Step spin_to(int minutes)

@@ -48,13 +48,14 @@ struct LogRecord {
 class CourseStudent {
 public:
     CourseStudent(const std::string& rows, bool level_b)
-        : m_check(m_plan, rows)
+        : m_check(plan, rows)
         , m_level_b(level_b)
         , m_digits(engine::testing::answer_every_digit(level_b))
     {
-        m_plan.page_seconds = 20;
+        plan.page_seconds = 20;
     }
 
+    check_test::Plan plan; // how the check and the tests are answered
     std::string choices;
     std::string chosen_file; // the answer to a file dialog; empty: cancelled
     std::vector<int> repeat_on;
@@ -121,7 +122,6 @@ private:
         return vok::Action::key(vok::key::enter);
     }
 
-    check_test::Plan m_plan;
     check_test::Student m_check;
     bool m_level_b;
     vok::Step m_digits;
