@@ -426,27 +426,40 @@ std::optional<double> PRACTICA3(Engine& engine, std::string_view secci)
 
 std::string speed_figure(double wpm) { return std::string(vok::trim_left(vok::STR(vok::INT(wpm), 4))); }
 
-void show_speed_summary(Engine& engine, double wpm, std::string_view advice, bool repeat_offered)
+std::vector<vok::ControlId> speed_summary_panel(Engine& engine, std::string_view figure, std::string_view advice)
 {
     using Kind = vok::ControlKind;
     EngineState& state = engine.state;
     vok::Desktop& desktop = engine.desktop;
     int const q = state.Q;
     int const qq = state.QQ;
-    auto face = [&state](int k) { return vok::language_face(state.nLenguaAct, k); };
 
     desktop.set_colour("W+/N");
     desktop.clear();
-    desktop.hide_cursor();
     std::vector<vok::ControlId> controls;
-    controls.push_back(desktop.create(Kind::Picture, vok::no_control, { q + 172, qq + 45, 293, 355 }, { .face = face(94) }));
+    controls.push_back(desktop.create(Kind::Picture, vok::no_control, { q + 172, qq + 45, 293, 355 },
+        { .face = vok::language_face(state.nLenguaAct, 94) }));
     controls.push_back(desktop.create(Kind::Label, vok::no_control, { q + 214, qq + 179, 209, 14 },
-        { .caption = state.aTa[texts::speed] + speed_figure(wpm) + state.aTa[texts::words_per_minute], .font = "10.Arial",
+        { .caption = state.aTa[texts::speed] + std::string(figure) + state.aTa[texts::words_per_minute], .font = "10.Arial",
             .background = vok::palette::label_default, .options = vok::options::centre_both }));
     vok::ControlId const advice_box = desktop.create(Kind::MultiLineText, vok::no_control, { q + 187, qq + 65, 260, 72 },
-        { .font = "10.Arial", .read_only = true });
+        { .font = "10.Arial", .visible = false, .read_only = true });
     desktop.set_caption(advice_box, advice);
+    desktop.show(advice_box);
     controls.push_back(advice_box);
+    return controls;
+}
+
+void show_speed_summary(Engine& engine, double wpm, std::string_view advice, bool repeat_offered)
+{
+    using Kind = vok::ControlKind;
+    EngineState& state = engine.state;
+    vok::Desktop& desktop = engine.desktop;
+    int const q = state.Q;
+    auto face = [&state](int k) { return vok::language_face(state.nLenguaAct, k); };
+
+    desktop.hide_cursor();
+    std::vector<vok::ControlId> controls = speed_summary_panel(engine, speed_figure(wpm), advice);
     if (repeat_offered) {
         vok::ControlId const repeat = desktop.create(Kind::FaceButton, vok::no_control, { q + 422, 10, 85, 28 }, { .face = face(7) });
         desktop.on_activate(repeat, [&engine] { FUNC3A(engine); });

@@ -29,9 +29,12 @@
 //  - On the centre practice's summaries every ending but Repeat is Finish or Continue: a typed
 //    Enter left CRT blank there, which started a pass that counted no words from then on.
 
+#include "platform/desktop/model.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -48,6 +51,11 @@ std::optional<double> PRACTICA3(Engine&, std::string_view secci = " ");
 // active Repeat, FUNC3A, when `repeat_offered`), greyed advice button and Continue (FUNC3).
 // Waits for Enter, t, T, r or R, then takes its six controls down.
 void show_speed_summary(Engine&, double wpm, std::string_view advice, bool repeat_offered);
+
+// What every speed summary screen shows, on the console cleared in "W+/N": the reading-levels
+// panel, the speed line (text 208, `figure`, text 207) and `advice` in its text box, shown once
+// filled. The caller adds its buttons and its wait, and takes these down.
+std::vector<vok::ControlId> speed_summary_panel(Engine&, std::string_view figure, std::string_view advice);
 
 // A speed as the summaries show it: whole words per minute in 4 columns (asterisks when
 // wider), leading blanks removed.

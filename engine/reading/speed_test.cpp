@@ -1,6 +1,7 @@
 #include "engine/reading/speed_test.h"
 
 #include "engine/drills/run_shell.h"
+#include "engine/reading/practice.h"
 #include "engine/shell/shell.h"
 #include "engine/text/kit.h"
 #include "platform/base/text.h"
@@ -172,20 +173,7 @@ private:
 
     void summary(double wpm)
     {
-        EngineState& state = m_state;
-        m_desktop.set_colour("W+/N");
-        m_desktop.clear();
-        std::vector<vok::ControlId> controls;
-        controls.push_back(m_desktop.create(Kind::Picture, vok::no_control, { state.Q + 172, state.QQ + 45, 293, 355 },
-            { .face = face_of(94) }));
-        controls.push_back(m_desktop.create(Kind::Label, vok::no_control, { state.Q + 214, state.QQ + 179, 209, 14 },
-            { .caption = text(208) + vok::STR(wpm, 5) + text(207), .font = "10.Arial",
-                .background = vok::palette::label_default, .options = vok::options::centre_both }));
-        vok::ControlId const advice = m_desktop.create(Kind::MultiLineText, vok::no_control,
-            { state.Q + 187, state.QQ + 65, 260, 72 }, { .font = "10.Arial", .visible = false, .read_only = true });
-        controls.push_back(advice);
-        m_desktop.set_caption(advice, text(325));
-        m_desktop.show(advice);
+        std::vector<vok::ControlId> controls = speed_summary_panel(m_engine, vok::STR(wpm, 5), text(325));
         controls.push_back(greyed(3, 422, 10, 85, 28));
         controls.push_back(button(10, 528, 11));
         enter_wait();

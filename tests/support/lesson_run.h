@@ -104,6 +104,16 @@ struct LessonFolders {
     }
 };
 
+// The section codes of study log records, in their order.
+template<typename Records>
+std::vector<std::string> sections_of(const Records& records)
+{
+    std::vector<std::string> sections;
+    for (const auto& record : records)
+        sections.push_back(record.section);
+    return sections;
+}
+
 // The desktop's clock starts on 5 March 2024 at 15:00.
 inline vok::HeadlessOptions lesson_run_options()
 {

@@ -4,6 +4,7 @@
 #include "platform/base/text.h"
 #include "support/install_folder.h"
 #include "support/lesson_run.h"
+#include "support/screen_steps.h"
 #include "support/temporary_folder.h"
 
 #include <gtest/gtest.h>
@@ -16,12 +17,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string slurp(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 TEST(CentreFlashProgram, AStudentWhoNeverAnswersIsRefusedTheZeroScoreAndTheProgramEndsWell)
 {
@@ -39,7 +34,7 @@ TEST(CentreFlashProgram, AStudentWhoNeverAnswersIsRefusedTheZeroScoreAndTheProgr
         + "' VOK_INSTALL_DIR='" + folders.install.string() + "' VOK_MACHINE_DIR='" + folders.machine.string() + "' '"
         + VOK_ENGINE_PROGRAM + "' 101 >/dev/null 2>'" + (root / "errors.txt").string() + "'";
     int const status = std::system(command.c_str());
-    std::string const errors = slurp(root / "errors.txt");
+    std::string const errors = test_support::read_file(root / "errors.txt");
     ASSERT_TRUE(WIFEXITED(status)) << errors;
     EXPECT_EQ(WEXITSTATUS(status), 0) << errors;
     // The log writer's one box: the zero score, and that it was not recorded.

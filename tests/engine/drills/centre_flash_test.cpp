@@ -249,7 +249,7 @@ TEST_F(CentreFlashTest, ClicksOnButtonsAreNoAnswers)
     engine.state.EJ[1][1] = 1; // the spinner is offered: a 1-minute run
     CentreFlashDrill drill;
     ScriptOperator script;
-    script.then(set_spinner(1));
+    script.then(spin_to(1));
     script.then(click(faces::start)).then(steps::wait_for_face(faces::finish)).then(click(faces::finish));
     script.then(click(faces::go_on));
     struct Memory {
@@ -305,7 +305,7 @@ TEST_F(CentreFlashTest, BlocksStandCentredOnTwoRowsAtEveryWidth)
         std::string const name = "class " + std::to_string(c.screen_class);
         CentreFlashDrill drill;
         ScriptOperator script;
-        script.then(set_spinner(c.minutes));
+        script.then(spin_to(c.minutes));
         script.then(click(faces::start)).then(steps::wait_for_face(faces::finish)).then(click(faces::finish));
         script.then(click(faces::go_on));
         std::int64_t const begun = desktop.virtual_clock().now();

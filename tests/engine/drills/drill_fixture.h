@@ -8,6 +8,7 @@
 #include "engine/drills/run_shell.h"
 #include "platform/dbf/table.h"
 #include "platform/headless/headless.h"
+#include "support/screen_steps.h"
 #include "support/temporary_folder.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +20,7 @@
 
 namespace engine::testing {
 
-inline std::string marker(int index) { return "[" + std::to_string(index) + "]"; }
+using test_support::marker;
 
 // Faces of language 1.
 namespace faces {
@@ -184,7 +185,10 @@ protected:
 };
 
 // Steps of the drill screens.
-inline vok::Step click(int face) { return vok::steps::click_face(face); }
+using test_support::click;
+using test_support::full_run;
+using test_support::one_run;
+using test_support::spin_to;
 inline vok::Step wait(double seconds) { return vok::steps::pass_seconds(seconds); }
 
 }

@@ -211,23 +211,6 @@ TEST_P(PhraseStudent, ScoresTheFullRunByTheWordsSharedWithThePhrase)
     EXPECT_EQ(engine.tables.selected(), areas::sections);
 }
 
-// Sets the start panel's spinner to `minutes`.
-vok::Step spin_to(int minutes)
-{
-    return [minutes](const vok::ScreenView& view) -> std::optional<vok::Action> {
-        for (const vok::ControlState* control : view.controls.controls()) {
-            if (control->kind != vok::ControlKind::Spinner || !view.controls.is_shown(control->id))
-                continue;
-            vok::Action action;
-            action.kind = vok::Action::Kind::Spin;
-            action.target = control->id;
-            action.value = minutes;
-            return action;
-        }
-        return {};
-    };
-}
-
 TEST(PhraseFirstRun, FixedWhileTheLessonsPhrasePartHasNoRecord)
 {
     struct Case {

@@ -177,15 +177,4 @@ protected:
     }
 };
 
-// One full fixed run of 5 minutes, finished, the results screen closed with Continue.
-inline vok::ScriptOperator full_run()
-{
-    vok::ScriptOperator script;
-    script.then(click(faces::start))
-        .then(vok::steps::wait_for_face(faces::finish))
-        .then(click(faces::finish));
-    script.then(click(faces::go_on));
-    return script;
-}
-
 }

@@ -11,6 +11,7 @@
 #include "platform/base/files.h"
 #include "support/install_folder.h"
 #include "support/lesson_run.h"
+#include "support/screen_steps.h"
 #include "support/temporary_folder.h"
 
 #include <gtest/gtest.h>
@@ -47,12 +48,6 @@ std::string lesson_name(int lesson)
     return vok::utf8_to_oem("Lección " + std::to_string(lesson));
 }
 
-std::string read(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
-}
-
 class PhraseLessonRun : public ::testing::TestWithParam<LessonCase> {
 protected:
     void SetUp() override
@@ -78,7 +73,7 @@ protected:
         });
         // What the intro screen of the phrase part shows first (level B, as the start-up has it).
         std::string const description = section_description(
-            read(folders.install / "len" / "memo1.tx"), lesson_name(c.lesson) + "B", c.phrase_section);
+            test_support::read_file(folders.install / "len" / "memo1.tx"), lesson_name(c.lesson) + "B", c.phrase_section);
         phrase_intro = description.substr(0, description.find('\r'));
         ASSERT_FALSE(phrase_intro.empty());
     }

@@ -18,7 +18,7 @@ int block_length(int width) { return width % 2 == 0 ? width + 1 : width; }
 ScriptOperator short_run(int minutes)
 {
     ScriptOperator script;
-    script.then(set_spinner(minutes)).then(click(faces::start)).then(steps::wait_for_face(faces::finish));
+    script.then(spin_to(minutes)).then(click(faces::start)).then(steps::wait_for_face(faces::finish));
     script.then(click(faces::finish)).then([](const vok::ScreenView& view) -> std::optional<vok::Action> {
         if (const vok::ControlState* go_on = view.controls.visible_with_face(faces::go_on))
             return vok::Action::click(go_on->id);
@@ -288,7 +288,7 @@ TEST_F(SpanDrillTest, StopDuringABlockEndsTheRunAfterTheBlocksDue)
         std::optional<std::int64_t> stopped;
         std::optional<int> stopped_row;
         ScriptOperator script;
-        script.then(set_spinner(1)).then(click(faces::start));
+        script.then(spin_to(1)).then(click(faces::start));
         // Ten seconds on, while a row's first block (or any block) is shown.
         script.then([&](const vok::ScreenView& view) -> std::optional<vok::Action> {
             if (view.time - begun < 1000)

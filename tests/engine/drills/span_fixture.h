@@ -103,23 +103,6 @@ inline vok::Step answer_each_digit_in_its_blank(bool level_b)
     };
 }
 
-// Sets the start panel's run-length spinner to `minutes`, once it is shown.
-inline vok::Step set_spinner(int minutes)
-{
-    return [minutes](const vok::ScreenView& view) -> std::optional<vok::Action> {
-        for (const vok::ControlState* spinner : view.controls.controls()) {
-            if (spinner->kind != vok::ControlKind::Spinner || !view.controls.is_shown(spinner->id))
-                continue;
-            vok::Action action;
-            action.kind = vok::Action::Kind::Spin;
-            action.target = spinner->id;
-            action.value = minutes;
-            return action;
-        }
-        return {};
-    };
-}
-
 // Done once `seconds` have passed since it was first asked; the reactions go on meanwhile.
 inline vok::Step after_seconds(double seconds)
 {
@@ -217,22 +200,6 @@ protected:
         });
         desktop.set_operator(std::move(script));
         return run_drill(engine, span);
-    }
-
-    // One run started and, once over, finished.
-    static vok::ScriptOperator one_run()
-    {
-        vok::ScriptOperator script;
-        script.then(click(faces::start)).then(vok::steps::wait_for_face(faces::finish)).then(click(faces::finish));
-        return script;
-    }
-
-    // One full fixed run of 5 minutes, finished, the results screen closed with Continue.
-    static vok::ScriptOperator full_run()
-    {
-        vok::ScriptOperator script = one_run();
-        script.then(click(faces::go_on));
-        return script;
     }
 
     // The tables opened in network mode, the student's record locked by another holder.

@@ -30,10 +30,9 @@ protected:
         folders = test_support::folders_below(folder.path());
         ASSERT_TRUE(test_support::build_install_folder(folders));
         ASSERT_TRUE(test_support::add_lesson_student(folders));
-        write(folders.install / "CTL" / "SECUEN.CIA", "KOLVA204000");
+        test_support::write_file(folders.install / "CTL" / "SECUEN.CIA", "KOLVA204000");
     }
 
-    static void write(const fs::path& file, const std::string& contents) { std::ofstream(file, std::ios::binary) << contents; }
 
     std::unique_ptr<vok::dbf::Table> open(const std::string& table) const { return test_support::open_table(folders.install / table); }
 
@@ -134,7 +133,7 @@ TEST_F(SpanLessonRun, Action204RunsTheRowBlockDrillOfLesson4AndLogsIt)
 
 TEST_F(SpanLessonRun, Action201RunsTheCentreFlashDrillOfLesson1AndLogsIt)
 {
-    write(folders.install / "CTL" / "SECUEN.CIA", "KOLVA201000");
+    test_support::write_file(folders.install / "CTL" / "SECUEN.CIA", "KOLVA201000");
     Hooks hooks = subsystem_hooks();
     auto const preset = watch_preset(hooks, &EngineState::nPar5a, &EngineState::nPar5b);
 

@@ -48,7 +48,7 @@ std::int64_t misleading_start(std::int64_t from, int seconds)
 ScriptOperator one_minute()
 {
     ScriptOperator script;
-    script.then(set_spinner(1));
+    script.then(spin_to(1));
     script.then(click(faces::start)).then(steps::wait_for_face(faces::finish)).then(click(faces::finish));
     script.then(click(faces::go_on));
     return script;

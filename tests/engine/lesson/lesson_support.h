@@ -108,13 +108,7 @@ protected:
         return records;
     }
 
-    std::vector<std::string> logged_sections() const
-    {
-        std::vector<std::string> sections;
-        for (const LogRecord& record : log_records())
-            sections.push_back(record.section);
-        return sections;
-    }
+    std::vector<std::string> logged_sections() const { return test_support::sections_of(log_records()); }
 
     // ---- The run
     engine::SectionRunners stand_in_runners() const

@@ -152,13 +152,7 @@ public:
         return records;
     }
 
-    std::vector<std::string> logged_sections() const
-    {
-        std::vector<std::string> sections;
-        for (const LogRecord& record : log())
-            sections.push_back(record.section);
-        return sections;
-    }
+    std::vector<std::string> logged_sections() const { return test_support::sections_of(log()); }
 
     // Lines of the results file.
     std::vector<std::string> results() const

@@ -12,6 +12,7 @@
 #include "platform/dbf/table.h"
 #include "platform/desktop/pictures.h"
 #include "platform/headless/headless.h"
+#include "support/screen_steps.h"
 #include "support/temporary_folder.h"
 
 #include <gtest/gtest.h>
@@ -41,7 +42,7 @@ inline const char* name_of(Kind kind)
 
 inline void PrintTo(Kind kind, std::ostream* out) { *out << name_of(kind); }
 
-inline std::string marker(int index) { return "[" + std::to_string(index) + "]"; }
+using test_support::marker;
 
 // Faces of language 1.
 namespace faces {
@@ -210,7 +211,7 @@ private:
 };
 
 // Steps of the practice screens.
-inline vok::Step click(int face) { return vok::steps::click_face(face); }
+using test_support::click;
 
 // Every summary answered with Continue or Finish: the text read to its end.
 inline vok::ScriptOperator read_to_the_end()

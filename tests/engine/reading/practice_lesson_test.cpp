@@ -3,7 +3,9 @@
 
 #include "engine/lesson/steps_support.h"
 
+#include "engine/common/preset_line.h"
 #include "engine/lesson/lesson.h"
+#include "engine/settings/presets.h"
 #include "engine/text/rows.h"
 #include "practice_fixture.h"
 
@@ -29,11 +31,15 @@ TEST(PracticeInALesson, IsCheckedAndLoggedWithWhatItMeasured)
         return action.kind == vok::Action::Kind::Nothing ? summaries(view) : action;
     });
     steps_test::Scenario::write(s.folders.install / "CTL" / "SECUEN.CIA", "KOLVA204000");
+    // The student's preset (2) at level A, so the lesson reaches its test.
+    std::string level_a { vok::preset::factory_line(2) };
+    level_a[vok::preset::level_column - 1] = '0';
+    steps_test::Scenario::write(s.folders.install / "len" / "para2.tx", level_a);
     engine::Hooks hooks;
     hooks.CHECA_ESTADO = engine::CHECA_ESTADO;
+    hooks.PCARGA = engine::PCARGA;
     double measured = -1;
     hooks.LERAP = [&](engine::Engine& engine, int record) {
-        engine.state.lNivelB = false;
         auto const practice = runners.PRACTICA;
         engine::SectionRunners joined = runners;
         joined.PRACTICA = [&, practice](engine::LessonRun& run) {
