@@ -3,7 +3,9 @@
 #include "platform/fltk/fltk_desktop.h"
 #include "platform/headless/headless.h"
 
+#include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <string_view>
 
 namespace vok {
@@ -21,6 +23,21 @@ Status make_desktop(std::unique_ptr<Desktop>* desktop)
     // The system clock holds no state, so one serves every desktop of the process.
     static SystemClock clock;
     return open_fltk_desktop(clock, desktop);
+}
+
+int run_on_desktop(const std::function<int(Desktop&, const Folders&)>& program)
+{
+    std::unique_ptr<Desktop> desktop;
+    if (Status const status = make_desktop(&desktop); !status.is_ok()) {
+        std::fprintf(stderr, "%s\n", status.message().c_str());
+        return 2;
+    }
+    try {
+        return program(*desktop, Folders::from_environment(default_install_folder()));
+    } catch (const std::exception& failure) {
+        std::fprintf(stderr, "%s\n", failure.what());
+        return 1;
+    }
 }
 
 }
