@@ -111,6 +111,8 @@ void MAIN(Engine& engine)
     // The window for the screen class; the preset start values are the state's own.
     state.TAMAN = desktop.screen_class();
     desktop.open_console_window("Vok");
+    // No screen of the engine types on the console: its cursor mark would only sit in a corner.
+    desktop.hide_cursor();
 
     state.nLenguaAct = language_from_choice(read_optional(engine, state.cDirAct + "lengua.tx").value_or("1"));
     if (!vok::load_translations(engine.files, state.nLenguaAct, &state.aTa).is_ok())
