@@ -370,9 +370,10 @@ private:
         m_state.oXbpx44t = panel_control(Kind::Label, 245, 299, 80, 66, with(figure, FORMA(m_state.nDuraTot)));
         m_panel.questions_frame = panel_control(Kind::GroupFrame, 150, 197, 180, 84, frame);
         m_panel.questions_caption = panel_control(Kind::Label, 160, 200, 80, 66, with(caption, text(199)));
-        m_panel.questions_left = panel_control(Kind::Label, 225, 200, 100, 66, with(figure, questions_left()));
+        // Begins where its caption ends (the same right edge), so the caption is not covered.
+        m_panel.questions_left = panel_control(Kind::Label, 240, 200, 85, 66, with(figure, questions_left()));
         m_panel.grade_frame = panel_control(Kind::GroupFrame, 150, 100, 180, 84, frame);
-        m_panel.grade_caption = panel_control(Kind::Label, 160, 104, 100, 66, with(caption, text(201)));
+        m_panel.grade_caption = panel_control(Kind::Label, 160, 104, 85, 66, with(caption, text(201)));
         m_panel.grade = panel_control(Kind::Label, 245, 104, 80, 66, with(figure, grade_so_far()));
         m_panel.candidates_frame = panel_control(Kind::GroupFrame, 350, 100, 240, 280, frame);
     }

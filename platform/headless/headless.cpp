@@ -231,6 +231,11 @@ void HeadlessDesktop::fail(std::string_view why) const
 
 Action HeadlessDesktop::ask(bool timed)
 {
+    if (m_held_action) {
+        Action const held = *m_held_action;
+        m_held_action.reset();
+        return held;
+    }
     if (!m_operator)
         return Action::nothing();
     ScreenView current = view();
@@ -463,8 +468,24 @@ std::optional<std::string> HeadlessDesktop::clipboard_text()
     return m_clipboard;
 }
 
+// A program can start before the operator is next asked for input (the launcher's first-run
+// registration comes straight after the language chooser), so a script naming it comes first.
+void HeadlessDesktop::take_leading_program_script()
+{
+    if (!m_program_script.empty() || m_held_action)
+        return;
+    Action const action = ask(false);
+    if (action.kind == Action::Kind::ProgramScript) {
+        m_program_script = action.text;
+        record("next program follows " + action.text);
+    } else if (action.kind != Action::Kind::Nothing) {
+        m_held_action = action; // for the next wait, after the program
+    }
+}
+
 RunResult HeadlessDesktop::run_and_wait(std::string_view program, std::string_view argument, const Environment& environment)
 {
+    take_leading_program_script();
     std::string const start = std::string(program) + " " + std::string(argument);
     m_program_starts.push_back(start);
     record("start " + start);

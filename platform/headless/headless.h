@@ -215,6 +215,7 @@ protected:
 private:
     void record(std::string text);
     Action ask(bool timed);
+    void take_leading_program_script();
     [[noreturn]] void fail(std::string_view why) const;
     std::optional<std::string> run_dialog(DialogKind, std::string_view pattern);
     // Runs a modal box or dialog until the operator answers it.
@@ -233,6 +234,7 @@ private:
     std::int64_t m_idle_until { 0 };
     std::int64_t m_idle_since { -1 };
     std::string m_program_script;
+    std::optional<Action> m_held_action; // asked for before a program started, not yet used
     int m_programs_started { 0 };
     std::unique_ptr<std::ofstream> m_transcript_file;
 };

@@ -162,6 +162,42 @@ TEST_F(CheckTest, AStudentWhoKnowsEveryLineGetsTheFullGrade)
     EXPECT_EQ(engine.tables.selected(), engine::areas::candidates);
 }
 
+// The captions and figures of the question panel stand side by side: none covers another,
+// which would cut its text off.
+TEST_F(CheckTest, NoLabelOfTheQuestionPanelCoversAnother)
+{
+    auto inside = [](const vok::Rect& inner, const vok::Rect& outer) {
+        return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.width <= outer.x + outer.width
+            && inner.y + inner.height <= outer.y + outer.height;
+    };
+    std::vector<vok::Rect> labels;
+    plan.right = [this, &labels, &inside](int question) {
+        if (question != 1)
+            return true;
+        const vok::ControlModel& model = desktop.controls();
+        std::optional<vok::Rect> panel;
+        for (const vok::ControlState* control : model.controls()) {
+            if (control->kind == vok::ControlKind::RaisedBox && control->rect.width == 480 && control->rect.height == 360)
+                panel = control->rect;
+        }
+        EXPECT_TRUE(panel.has_value());
+        for (const vok::ControlState* control : model.controls()) {
+            if (panel && control->kind == vok::ControlKind::Label && model.is_shown(control->id) && inside(control->rect, *panel))
+                labels.push_back(control->rect);
+        }
+        return true;
+    };
+    check();
+    ASSERT_GE(labels.size(), 7u); // the title and three captions with their figures
+    auto overlap = [](const vok::Rect& a, const vok::Rect& b) {
+        return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+    };
+    for (std::size_t i = 0; i < labels.size(); ++i)
+        for (std::size_t j = i + 1; j < labels.size(); ++j)
+            EXPECT_FALSE(overlap(labels[i], labels[j])) << "labels at " << labels[i].x << "," << labels[i].y << " and "
+                                                        << labels[j].x << "," << labels[j].y;
+}
+
 TEST_F(CheckTest, AStudentWhoPicksOnlyStrangeLinesGetsNothing)
 {
     plan.right = [](int) { return false; };

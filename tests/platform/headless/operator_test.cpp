@@ -63,6 +63,36 @@ TEST(OperatorScript, StepsRunInOrderEachWhenTheProgramNextWaits)
     EXPECT_GE(desktop.virtual_clock().now(), 500); // Ready at 3 s, then 2 s passed
 }
 
+// A program may start before its caller first waits (the launcher's first-run registration):
+// a script that names that program's own script first is followed all the same, and a step
+// that is not such a name stays for the caller's next wait.
+TEST(OperatorScript, AProgramStartedBeforeTheFirstWaitStillFollowsTheScriptNamedFirst)
+{
+    struct Case {
+        std::string_view script;
+        bool named;
+    } const cases[] {
+        { "engine /tmp/first.txt\nkey 27\n", true },
+        { "key 27\nengine /tmp/later.txt\n", false },
+    };
+    for (const auto& c : cases) {
+        HeadlessOptions options;
+        options.run_program = [](std::string_view, std::string_view) { return RunResult { true, 0, {} }; };
+        HeadlessDesktop desktop(options);
+        desktop.open_console_window("Test");
+        ScriptOperator script;
+        ASSERT_TRUE(parse_operator_script(c.script, &script).is_ok());
+        desktop.set_operator(std::move(script));
+        desktop.run_and_wait("vok", "101");
+        std::string const transcript = desktop.transcript().text();
+        auto const named = transcript.find("next program follows /tmp/first.txt");
+        EXPECT_EQ(named != std::string::npos, c.named) << transcript;
+        if (c.named)
+            EXPECT_LT(named, transcript.find("start vok 101")) << transcript;
+        EXPECT_EQ(desktop.wait().code, key::escape) << c.script;
+    }
+}
+
 TEST(QuestionBox, IsYesOnlyForTheYesButtonOrEnter)
 {
     struct Case {
