@@ -468,11 +468,12 @@ std::optional<std::string> HeadlessDesktop::clipboard_text()
     return m_clipboard;
 }
 
-// A program can start before the operator is next asked for input (the launcher's first-run
-// registration comes straight after the language chooser), so a script naming it comes first.
+// A program really started can start before the operator is next asked for input (the
+// launcher's first-run registration comes straight after the language chooser), so a script
+// naming it comes first. Programs served in the process keep the operator's order as it is.
 void HeadlessDesktop::take_leading_program_script()
 {
-    if (!m_program_script.empty() || m_held_action)
+    if (!m_options.start_programs || !m_program_script.empty() || m_held_action)
         return;
     Action const action = ask(false);
     if (action.kind == Action::Kind::ProgramScript) {

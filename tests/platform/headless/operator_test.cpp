@@ -77,6 +77,8 @@ TEST(OperatorScript, AProgramStartedBeforeTheFirstWaitStillFollowsTheScriptNamed
     };
     for (const auto& c : cases) {
         HeadlessOptions options;
+        // Programs really started, as the real programs do; served here all the same.
+        options.start_programs = true;
         options.run_program = [](std::string_view, std::string_view) { return RunResult { true, 0, {} }; };
         HeadlessDesktop desktop(options);
         desktop.open_console_window("Test");
