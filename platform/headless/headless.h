@@ -303,12 +303,17 @@ Status parse_operator_script(std::string_view script, ScriptOperator* result);
 // A desktop size written "WIDTHxHEIGHT" ("800x600"); nothing for anything else.
 std::optional<Size> parse_desktop_size(std::string_view);
 
+// A time of day written "HH:MM:SS" or "HH:MM:SS.hh", in hundredths since midnight; nothing for
+// anything else.
+std::optional<std::int64_t> parse_time_of_day(std::string_view);
+
 // For runs of the real programs: the operator from the file named by VOK_OPERATOR (none: close
 // at once), the desktop size VOK_HEADLESS_SIZE (default 640x480), message boxes echoed to
-// standard error, the system's date and time as the start, the transcript written to the file
+// standard error, the system's date and time as the start (VOK_HEADLESS_TIME, HH:MM:SS or
+// HH:MM:SS.hh, sets the time of day instead), the transcript written to the file
 // named by VOK_TRANSCRIPT (if any), programs really started. The text editor is started
 // (run_editor) only when VOK_EDITOR names one; else only recorded. Nothing and an error for a
-// script that cannot be read or parsed, or a size that is not one.
+// script that cannot be read or parsed, a size or a time that is not one.
 std::unique_ptr<Desktop> make_headless_desktop(Status* status);
 
 }

@@ -484,6 +484,28 @@ std::optional<Size> parse_desktop_size(std::string_view text)
     return Size { *width, *height };
 }
 
+std::optional<std::int64_t> parse_time_of_day(std::string_view text)
+{
+    auto number = [](std::string_view digits, int limit) -> std::optional<int> {
+        int value = 0;
+        auto const [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+        if (digits.size() != 2 || error != std::errc() || end != digits.data() + digits.size() || value < 0 || value > limit)
+            return std::nullopt;
+        return value;
+    };
+    if (text.size() != 8 && text.size() != 11)
+        return std::nullopt;
+    if (text[2] != ':' || text[5] != ':' || (text.size() == 11 && text[8] != '.'))
+        return std::nullopt;
+    auto const hours = number(text.substr(0, 2), 23);
+    auto const minutes = number(text.substr(3, 2), 59);
+    auto const seconds = number(text.substr(6, 2), 59);
+    auto const hundredths = text.size() == 11 ? number(text.substr(9, 2), 99) : std::optional<int>(0);
+    if (!hours || !minutes || !seconds || !hundredths)
+        return std::nullopt;
+    return ((*hours * 60 + *minutes) * 60 + *seconds) * std::int64_t { 100 } + *hundredths;
+}
+
 std::unique_ptr<Desktop> make_headless_desktop(Status* status)
 {
     ScriptOperator script_operator;
@@ -513,6 +535,15 @@ std::unique_ptr<Desktop> make_headless_desktop(Status* status)
     }
     options.start_date = system.today();
     options.start_time = system.time_of_day();
+    // A fixed time of day makes a run repeatable: the drills draw their targets from the clock.
+    if (const char* time = std::getenv("VOK_HEADLESS_TIME"); time && *time) {
+        std::optional<std::int64_t> const parsed = parse_time_of_day(time);
+        if (!parsed) {
+            *status = Status::invalid(std::string("VOK_HEADLESS_TIME: expected HH:MM:SS or HH:MM:SS.hh, such as 12:00:00: ") + time);
+            return nullptr;
+        }
+        options.start_time = *parsed;
+    }
     options.echo_boxes = true;
     options.start_programs = true;
     if (const char* editor = std::getenv("VOK_EDITOR"); editor && *editor)

@@ -65,11 +65,13 @@ protected:
     static void write(const fs::path& file, const std::string& contents) { std::ofstream(file, std::ios::binary) << contents; }
     fs::path machine(std::string_view student) const { return m_root.path() / ("machine-" + std::string(student)); }
 
-    // The engine of one machine, run to its end.
-    Outcome run_engine(std::string_view student) const
+    // The engine of one machine, run to its end. The drill draws its targets from the time of
+    // day, so every run starts at the same one: at noon no target falls on a block whose
+    // answers the drill's own speed-up drops.
+    Outcome run_engine(std::string_view student, std::string_view start_time = "12:00:00") const
     {
         fs::path const folder = machine(student);
-        std::string const command = "VOK_DESKTOP=headless VOK_OPERATOR='" + (folder / "script.txt").string()
+        std::string const command = "VOK_HEADLESS_TIME=" + std::string(start_time) + " VOK_DESKTOP=headless VOK_OPERATOR='" + (folder / "script.txt").string()
             + "' VOK_INSTALL_DIR='" + install.string() + "' VOK_MACHINE_DIR='" + folder.string() + "' '"
             + VOK_ENGINE_PROGRAM + "' 101 2>'" + (folder / "errors.txt").string() + "'";
         int const status = std::system(command.c_str());
@@ -137,6 +139,17 @@ TEST_F(SharedInstall, TwoMachinesLogTheSameDrillAtOnce)
         EXPECT_LT(best_period(student), 9) << student << " answered every target: a faster best pace";
     }
     EXPECT_EQ(drill_records(), (std::map<std::string, int> { { "ANA", 1 }, { "BEA", 1 } }));
+}
+
+TEST_F(SharedInstall, AHitDroppedByTheSpeedUpKeepsTheSlowerBestPace)
+{
+    // From this time of day a target is the first block after the fifth width change, whose
+    // speed-up drops its answer: that width period misses one target, so the best one is the
+    // period before, still at the preset pace.
+    Outcome const outcome = run_engine("ANA", "12:00:02.72");
+    EXPECT_EQ(outcome.exit_code, 0) << outcome.errors;
+    EXPECT_EQ(best_period("ANA"), 9);
+    EXPECT_EQ(drill_records(), (std::map<std::string, int> { { "ANA", 1 } }));
 }
 
 TEST_F(SharedInstall, AStudentRecordHeldElsewhereIsRefusedAfterItsTriesAndFreedLater)

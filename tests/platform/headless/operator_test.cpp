@@ -263,5 +263,23 @@ TEST(OperatorScript, DesktopSizeOfTheRealPrograms)
     EXPECT_NE(bad.err.find("VOK_HEADLESS_SIZE"), std::string::npos) << bad.err;
 }
 
+TEST(OperatorScript, StartTimeOfTheRealPrograms)
+{
+    const std::pair<const char*, std::optional<std::int64_t>> cases[] = {
+        { "12:00:00", 4320000 }, { "00:00:00", 0 }, { "23:59:59.99", 8639999 }, { "12:00:02.72", 4320272 },
+        { "24:00:00", std::nullopt }, { "12:60:00", std::nullopt }, { "12:00:60", std::nullopt },
+        { "12:00", std::nullopt }, { "12:00:00.5", std::nullopt }, { "12-00-00", std::nullopt },
+        { "+1:00:00", std::nullopt }, { "12:00:00.-1", std::nullopt }, { "", std::nullopt },
+    };
+    for (const auto& [text, time] : cases)
+        EXPECT_EQ(vok::parse_time_of_day(text), time) << text;
+
+    ::setenv("VOK_HEADLESS_TIME", "noon", 1);
+    auto const bad = run_demo("until Pulse\n", "time");
+    ::unsetenv("VOK_HEADLESS_TIME");
+    EXPECT_EQ(bad.exit_code, 2);
+    EXPECT_NE(bad.err.find("VOK_HEADLESS_TIME"), std::string::npos) << bad.err;
+}
+
 }
 }
