@@ -97,8 +97,6 @@ struct EngineState {
 
     // ---- Current student and record buffers
     std::string UltAlumno { " " }; // the current student's name
-    // Names for the student lists: alus[1] to alus[100] (alus[1] the new-student entry).
-    std::vector<std::string> alus = std::vector<std::string>(101);
 
     // Student record buffer: ALUMNOS fields as read (texts padded to their field width).
     std::string W2_NOMY; // NOM

@@ -46,7 +46,6 @@ struct LauncherState {
     vok::ControlId oLogo { vok::no_control };
     vok::ControlId oMenubar1 { vok::no_control };
     vok::ControlId oMenu2 { vok::no_control }; // the lessons menu
-    bool bEntra { false }; // set by a lesson button's key handler: the main event loop ends
     // The three-line text panel: its box and lines 1 to 3.
     vok::ControlId oXbp24 { vok::no_control };
     vok::ControlId oXbp25 { vok::no_control };

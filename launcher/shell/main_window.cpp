@@ -141,11 +141,10 @@ void main_event_loop(Launcher& launcher)
 {
     vok::Desktop& desktop = launcher.desktop;
     vok::Desktop::Loop const loop(desktop);
-    launcher.state.bEntra = false;
     for (;;) {
         vok::Event const event = desktop.wait();
         desktop.dispatch(event);
-        if (event.code == vok::events::close || launcher.state.bEntra)
+        if (event.code == vok::events::close)
             return;
     }
 }

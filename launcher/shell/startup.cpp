@@ -151,7 +151,6 @@ void MAIN(Launcher& launcher)
         desktop.message_box(state.aTa[texts::choice_not_written] + "\r\n" + language.written.message());
     if (launcher.hooks.start_tooltips)
         launcher.hooks.start_tooltips(launcher);
-    state.bEntra = false;
     state.TTT = vok::TIM(desktop.clock());
 
     {
