@@ -59,6 +59,17 @@ protected:
         return { std::stoi(last.substr(hits, 4)), std::stoi(last.substr(errors)) };
     }
 
+    // One run of a minute (the spinner is offered), finished, and the results closed.
+    ScriptOperator one_minute_run()
+    {
+        engine.state.EJ[1][1] = 1;
+        ScriptOperator script;
+        script.then(spin_to(1));
+        script.then(click(faces::start)).then(steps::wait_for_face(faces::finish)).then(click(faces::finish));
+        script.then(click(faces::go_on));
+        return script;
+    }
+
     // The bar the drill lays on its way out is the last control made, and still there.
     bool left_a_bottom_bar() const
     {
@@ -247,12 +258,8 @@ TEST_F(CentreFlashTest, ALockedStudentRecordIsToldOnceAndSkipsTheResults)
 // A click on a run-panel button runs that button and answers nothing.
 TEST_F(CentreFlashTest, ClicksOnButtonsAreNoAnswers)
 {
-    engine.state.EJ[1][1] = 1; // the spinner is offered: a 1-minute run
     CentreFlashDrill drill;
-    ScriptOperator script;
-    script.then(spin_to(1));
-    script.then(click(faces::start)).then(steps::wait_for_face(faces::finish)).then(click(faces::finish));
-    script.then(click(faces::go_on));
+    ScriptOperator script = one_minute_run();
     struct Memory {
         BlockWatcher watcher;
         bool faster_due { false };
@@ -290,12 +297,8 @@ TEST_F(CentreFlashTest, ClicksOnButtonsAreNoAnswers)
 // day is that of the virtual time.
 TEST_F(CentreFlashTest, TheClocksHundredthsSpaceTheTargets)
 {
-    engine.state.EJ[1][1] = 1; // the spinner is offered: a 1-minute run
     CentreFlashDrill drill;
-    ScriptOperator script;
-    script.then(spin_to(1));
-    script.then(click(faces::start)).then(steps::wait_for_face(faces::finish)).then(click(faces::finish));
-    script.then(click(faces::go_on));
+    ScriptOperator script = one_minute_run();
     std::int64_t const begun = desktop.virtual_clock().now();
     run_span(drill, std::move(script));
 
