@@ -189,6 +189,7 @@ private:
     void check_relations();
     void check_sentence();
     void check_launcher_advice();
+    void check_names();
     void check_soft_limits();
 
     CheckContext& m_context;
@@ -201,6 +202,7 @@ void TextRules::run()
     check_relations();
     check_sentence();
     check_launcher_advice();
+    check_names();
     check_soft_limits();
 }
 
@@ -390,6 +392,39 @@ void TextRules::check_launcher_advice()
             fail(index,
                 shown(index) + " takes three lines of the launcher's advice panel, which shows two (lines of about "
                     + std::to_string(launcher_line_length) + " characters).");
+    }
+}
+
+// One thing, one name: what the student reads in one place is what another calls it.
+void TextRules::check_names()
+{
+    for (const int index : { 212, 332, 333 }) {
+        if (have({ 184, index }) && T(index) != T(184))
+            fail(index,
+                "must be " + shown(184) + ", as text 184: each names the initial evaluation, which the "
+                    + "student should know by one name.");
+    }
+    if (have({ 348, 349, 350 })) {
+        auto name = [this](int index) { return std::string(trim(T(index).substr(0, T(index).find('(')))); };
+        if (name(348) == name(349) || name(349) == name(350) || name(348) == name(350))
+            fail(349, "the three preset captions (348 to 350) must name their age groups apart, not only by number.");
+    }
+    // The level list's own help shows only once a level is chosen; the line shown before names them.
+    for (const int level : { 389, 390 }) {
+        if (have({ 352, level }) && !T(level).empty() && !contains(T(352), T(level)))
+            fail(352,
+                "must name level " + shown(level) + " (text " + std::to_string(level)
+                    + "): the student chooses a level before the level list's help shows.");
+    }
+    // Text 371 is the help of two check boxes: it names each row by its label, unit left out.
+    for (const int label : { 369, 372 }) {
+        if (!have({ 371, label }))
+            continue;
+        std::string const row(trim(T(label).substr(0, T(label).find('('))));
+        if (!row.empty() && !contains(T(371), row))
+            fail(371,
+                "must name the row \"" + oem_to_utf8(row) + "\" (text " + std::to_string(label)
+                    + "): it is the help of that row's check box and of another.");
     }
 }
 
