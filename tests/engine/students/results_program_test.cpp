@@ -90,7 +90,7 @@ TEST(ResultsProgram, SortsPrintsEachOrderAndFinishEndsTheProcess)
     // The report, byte for byte, in UTF-8: name centred, the date, the body without the name.
     std::string const header = "INFORME DE RESULTADOS DEL CURSO DE LECTURA RÁPIDA\r\n" + std::string(33, ' ')
         + "ANA\r\n" + std::string(30, ' ') + today() + "\r\n\r\n" + std::string(70, '-') + "\r\n"
-        + "Lección         Sección         Vel. Pts Efec Fecha       Hora     Min\r\n" + std::string(70, '-')
+        + "Lección         Sección         Vel.   % Efec Fecha       Hora     Min\r\n" + std::string(70, '-')
         + "\r\n";
     std::string const initial = "Prueba inicial                   180  90  162 28/02/2024  09:00:00  5 \r\n";
     std::string const centre = "Lección 1       Visual centro   1200  50  600 01/03/2024  11:00:00  5 \r\n";
