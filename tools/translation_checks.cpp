@@ -149,6 +149,8 @@ constexpr int launcher_line_length = 70;
 // The launcher's advice panel is 446 x 36 pixels in 10-point type: two of the three lines the
 // launcher cuts an advice into.
 bool fits_launcher_panel(std::string_view text) { return launcher::advice_lines(text)[2].empty(); }
+const std::string three_panel_lines = "takes three lines of the launcher's advice panel, which shows two (lines of about "
+    + std::to_string(launcher_line_length) + " characters).";
 
 bool has_line_end(std::string_view text)
 {
@@ -379,19 +381,14 @@ void TextRules::check_sentence()
         sentence.replace(mark, 1, "s");
     sentence += '.';
     if (!fits_launcher_panel(sentence))
-        fail(86,
-            "the missing-sections sentence with every part missing takes three lines of the launcher's advice "
-            "panel, which shows two (lines of about "
-                + std::to_string(launcher_line_length) + " characters).");
+        fail(86, "the missing-sections sentence with every part missing " + three_panel_lines);
 }
 
 void TextRules::check_launcher_advice()
 {
     for (int index = 61; index <= 80; ++index) {
         if (have({ index }) && !fits_launcher_panel(T(index)))
-            fail(index,
-                shown(index) + " takes three lines of the launcher's advice panel, which shows two (lines of about "
-                    + std::to_string(launcher_line_length) + " characters).");
+            fail(index, shown(index) + " " + three_panel_lines);
     }
 }
 
