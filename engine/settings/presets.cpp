@@ -1,5 +1,7 @@
 #include "engine/settings/presets.h"
 
+#include "engine/shell/shell.h"
+
 #include "platform/base/codepage.h"
 #include "platform/base/text.h"
 
@@ -262,7 +264,7 @@ void PCARGA(Engine& engine, double preset)
             first_failure = written;
     }
     if (!first_failure.is_ok())
-        engine.desktop.message_box(first_failure.message());
+        engine.desktop.message_box(record_problem(state, *lessons, first_failure));
 }
 
 }
