@@ -158,6 +158,8 @@ TEST_F(DbfSharing, ASharedTableSeesWhatOtherProcessesWrote)
     });
     ASSERT_TRUE(child_succeeded(writer));
 
+    // The next scan reads what the writer changed and appended.
+    table->go_top();
     EXPECT_EQ(table->text("NOM").substr(0, 6), "ANABEL");
     EXPECT_EQ(table->record_count(), 3);
     table->skip(2);
