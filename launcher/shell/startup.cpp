@@ -160,6 +160,10 @@ void MAIN(Launcher& launcher)
     }
 
     Table& log = open_shared(launcher, state.cDirAct1 + "BITACORA.DBF", "bitacora", log_in_use);
+    // Every lesson stores its results here: a log this machine may only read ends the launcher
+    // before the student starts work that would be lost.
+    if (!log.writable())
+        quit_sequence(launcher, vok::file_messages::folder_not_writable(state.aTa, state.cDirAct1, log.path().parent_path()));
     state.ULT_REGI = log.record_count();
     state.TIEMPO_PR = 1800;
     launcher.tables.close_current();

@@ -490,6 +490,11 @@ TEST_F(Faults, AReadOnlyInstallFolderInNetworkModeEndsBeforeTheLesson)
         // Said before the lesson: no screen of it came up.
         EXPECT_THAT(slurp(root / "transcript.txt"), Not(HasSubstr("face 108")));
     }
+    // The launcher says it at its start, before its main window offers any work.
+    Outcome const launcher = run(VOK_LAUNCHER_PROGRAM, "click caption Ok\nanswer ok\n");
+    EXPECT_EQ(launcher.exit_code, 1) << launcher.boxes;
+    EXPECT_THAT(launcher.boxes, HasSubstr("this computer may not write in the course folder. The folder is " + folders.install.string()));
+    EXPECT_THAT(slurp(root / "transcript.txt"), Not(HasSubstr("face 131")));
     EXPECT_THAT(changed_since(before), ::testing::IsEmpty());
 }
 
