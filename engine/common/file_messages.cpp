@@ -76,11 +76,18 @@ std::string place(const Translations& aTa, std::string_view path)
         std::replace(name.begin(), name.end(), '\\', '/');
         return name;
     };
+    // A translation file without the folder's words still names the file.
+    auto in = [&aTa](int folder) { return aTa[folder].empty() ? std::string() : ", " + aTa[folder]; };
     if (in_folder(path, install_prefix))
-        return named(path.substr(install_prefix.size())) + ", " + aTa[texts::in_install_folder];
+        return named(path.substr(install_prefix.size())) + in(texts::in_install_folder);
     if (in_folder(path, machine_prefix))
-        return named(path.substr(machine_prefix.size())) + ", " + aTa[texts::in_machine_folder];
+        return named(path.substr(machine_prefix.size())) + in(texts::in_machine_folder);
     return named(path);
+}
+
+std::string failure(const Translations& aTa, std::string_view path, const Status& status)
+{
+    return place(aTa, path) + ": " + reason(aTa, status);
 }
 
 std::string table_problem(const Translations& aTa, std::string_view path, const std::filesystem::path& native, const Status& status)

@@ -46,6 +46,10 @@ bool write_refused(const Status&);
 // written in the system's style ("\kolvam\len\VOKIONES1.DBF", "c:\FRAZAR.DBF").
 std::string place(const Translations&, std::string_view path);
 
+// A file that could not be read or written, for the line after a message that says what
+// failed: its place, then the reason in the chosen language.
+std::string failure(const Translations&, std::string_view path, const Status&);
+
 // A table that cannot be opened (missing, empty, a folder, of another format, unreadable): what
 // is wrong and what to do, the system's reason after it in parentheses where it helps.
 // `native` is where the table is on this machine, to tell an empty file or a folder.

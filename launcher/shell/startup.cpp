@@ -142,7 +142,7 @@ void MAIN(Launcher& launcher)
         quit_sequence(launcher, vok::file_messages::translations_unusable(state.nLenguaAct));
     // Said once the texts are there: the engine would otherwise go on in the other language.
     if (!language.written.is_ok())
-        desktop.message_box(state.aTa[texts::choice_not_written] + "\r\n" + language.written.message());
+        desktop.message_box(state.aTa[texts::choice_not_written] + "\r\n" + vok::file_messages::failure(state.aTa, state.cDirAct + "lengua.tx", language.written));
     if (launcher.hooks.start_tooltips)
         launcher.hooks.start_tooltips(launcher);
     state.TTT = vok::TIM(desktop.clock());
