@@ -9,17 +9,18 @@
 // - a record lock is a write lock on one byte per record, far beyond the end of the file;
 // - an append holds the header lock around "read count, write record, write count".
 //
-// What is kept in memory. A table reads records in blocks of 64 KB and serves the moves and
-// field reads from the block it holds. An exclusive table keeps its block and its count as
-// long as it is open: nobody else writes the file. A shared table reads the header's count
-// again, and drops its block, at the start of each scan (go_top, go_bottom, go_to, locate) and
-// whenever record_count() is asked; when it takes a record lock it reads the count and that
-// record again. So a record is never older than the start of the scan that reached it, a
-// record that another program appended is seen by the next scan, and what a lock protects is
-// read after the lock was granted, never from an earlier block: another program changes a
-// record only under that record's lock, and appends only under the header lock, which this
-// table takes itself (reading the count under it) for its own appends. The table's own writes
-// go to the file at once and to the block as well.
+// What is kept in memory. A table reads records in blocks of 64 KB (backwards for a backward
+// move) and serves moves and field reads from the block it holds. An exclusive table keeps its
+// block and its count as long as it is open: nobody else writes the file. A shared table
+// drops its block and reads the header's count again at the start of each scan (go_top,
+// go_bottom, go_to, locate); skip() goes on with the scan's count and block. record_count()
+// reads the count again. Taking a record lock reads the count and that record again. So a
+// record is never older than the start of the scan that reached it, a record that another
+// program appended is seen by the next scan, and what a lock protects is read after the lock
+// was granted, never from an earlier block. That is safe because other programs change a
+// record only under its lock, and append only under the header lock, under which this table
+// reads the count for its own appends. The table's own writes go to the file at once and to
+// its block.
 //
 // Writes are whole where it matters: an append builds its record in memory and writes it with
 // the end-of-file mark in one write before the count is raised, so a crash at any point leaves
