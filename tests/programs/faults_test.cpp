@@ -5,6 +5,7 @@
 #include "platform/base/codepage.h"
 #include "platform/base/text.h"
 #include "platform/dbf/table.h"
+#include "support/file_bytes.h"
 #include "support/install_folder.h"
 #include "support/lesson_run.h"
 #include "support/temporary_folder.h"
@@ -18,7 +19,6 @@
 #include <fstream>
 #include <map>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <fcntl.h>
 #include <sys/mount.h>
@@ -46,15 +46,8 @@ std::string drill_script(int language, bool failing)
         + (failing ? "answer ok\n" : "") + "click face " + faces + "09\n";
 }
 
-std::string slurp(const fs::path& file)
-{
-    std::ifstream stream(file, std::ios::binary);
-    std::stringstream contents;
-    contents << stream.rdbuf();
-    return contents.str();
-}
-
-void write(const fs::path& file, std::string_view contents) { std::ofstream(file, std::ios::binary) << contents; }
+std::string slurp(const fs::path& file) { return test_support::file_bytes(file); }
+void write(const fs::path& file, std::string_view contents) { test_support::put_file_bytes(file, contents); }
 
 struct Outcome {
     int exit_code { -1 };
