@@ -76,7 +76,10 @@ public:
 
     bool mounted() const { return m_mounted; }
     const std::string& error() const { return m_error; }
-    bool make_read_only() const { return ::mount(nullptr, m_where.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0; }
+    bool make_read_only(bool read_only = true) const
+    {
+        return ::mount(nullptr, m_where.c_str(), nullptr, MS_REMOUNT | (read_only ? MS_RDONLY : 0), nullptr) == 0;
+    }
 
 private:
     fs::path m_where;
@@ -489,6 +492,14 @@ TEST_F(Faults, AReadOnlyInstallFolderInNetworkModeEndsBeforeTheLesson)
     EXPECT_THAT(launcher.boxes, HasSubstr("this computer may not write in the course folder. The folder is " + folders.install.string()));
     EXPECT_THAT(slurp(root / "transcript.txt"), Not(HasSubstr("face 131")));
     EXPECT_THAT(changed_since(before), ::testing::IsEmpty());
+
+    // Single-user mode opens its tables for writing, which the folder refuses: the same message.
+    ASSERT_TRUE(disk.make_read_only(false));
+    fs::remove(folders.install / "red.tx");
+    ASSERT_TRUE(disk.make_read_only());
+    Outcome const single_user = run_engine(drill_script(2, false));
+    EXPECT_EQ(single_user.exit_code, 1) << single_user.boxes;
+    EXPECT_THAT(single_user.boxes, HasSubstr("this computer may not write in the course folder. The folder is " + folders.install.string()));
 }
 
 }
