@@ -1,6 +1,7 @@
 #include "engine/common/student_file.h"
 
 #include "platform/base/lines.h"
+#include "platform/dbf/table.h"
 #include "platform/base/text.h"
 
 namespace vok::student_file {
@@ -36,6 +37,24 @@ std::string requested_name(std::string_view contents)
     if (!asks_to_end(content))
         return content;
     return std::string(trim_right(SUBSTR(content, 2, name_width)));
+}
+
+bool is_active(const dbf::Table& students)
+{
+    return !begins_with(students.text("STATUS"), "*");
+}
+
+bool locate_current_student(dbf::Table& students, std::string_view contents)
+{
+    std::string const name = normalised(contents);
+    // No stored name is empty or begins with a blank; an exit request names nobody either.
+    if (name.empty() || name.front() == ' ' || asks_to_end(name)) {
+        students.go_to(0);
+        return false;
+    }
+    return students.locate([&name](const dbf::Table& record) {
+        return is_active(record) && equals_exact(trim(record.text("NOM")), name);
+    });
 }
 
 }

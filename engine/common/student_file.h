@@ -8,6 +8,10 @@
 #include <string>
 #include <string_view>
 
+namespace vok::dbf {
+class Table;
+}
+
 namespace vok::student_file {
 
 inline constexpr std::string_view name = "UltAlumno.tx";
@@ -26,5 +30,14 @@ bool asks_to_end(std::string_view contents);
 // The name an exit request carries: up to 20 characters after the mark, without trailing
 // blanks (the plain form the launcher writes back); the normalised content when it has no mark.
 std::string requested_name(std::string_view contents);
+
+// A student record that is not removed (its STATUS does not begin with "*").
+bool is_active(const dbf::Table& students);
+
+// The current student of both programs: the active record whose trimmed NOM equals the name the
+// file's contents hold, made current in `students`. False, at the end of the table, when the
+// contents name no such student (empty, beginning with a blank, an exit request, an unknown
+// or a removed student).
+bool locate_current_student(dbf::Table& students, std::string_view contents);
 
 }

@@ -2,6 +2,8 @@
 
 #include "platform/base/text.h"
 
+#include <algorithm>
+
 namespace vok {
 
 const std::string& Translations::operator[](int index) const
@@ -17,6 +19,11 @@ void Translations::set(int index, std::string text)
     if (index < 1 || index > size)
         return;
     m_texts[index - 1] = std::move(text);
+}
+
+bool Translations::empty() const
+{
+    return std::all_of(m_texts.begin(), m_texts.end(), [](const std::string& text) { return text.empty(); });
 }
 
 Translations Translations::parse(std::string_view contents, char letter)
@@ -49,7 +56,10 @@ Status load_translations(FileSystem& files, int language, Translations* translat
     std::string contents;
     if (auto status = files.read_file(path, &contents); !status.is_ok())
         return status;
-    *translations = Translations::parse(contents, language_letter(language));
+    Translations parsed = Translations::parse(contents, language_letter(language));
+    if (parsed.empty())
+        return Status::corrupt("The translation file " + path + " holds no text of its language.");
+    *translations = std::move(parsed);
     return Status::ok();
 }
 

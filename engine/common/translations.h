@@ -18,6 +18,8 @@ public:
     // Text n, or an empty text for an index that was never written or lies outside 1 to 3000.
     const std::string& operator[](int index) const;
     void set(int index, std::string text);
+    // No text at all: the file was empty or not a translation file of its language.
+    bool empty() const;
 
     // The entries of one language letter ("E" Spanish, "I" English) of a translation file's
     // contents. An entry is "{", the letter, a separator, four digits of its number, a separator,
@@ -31,8 +33,9 @@ private:
 
 char language_letter(int language);
 
-// Loads "\kolvam\len\traduc<n>.tx". A missing or unreadable file gives its status; the caller
-// shows "** ERROR 1 **" and ends the program.
+// Loads "\kolvam\len\traduc<n>.tx". A missing or unreadable file gives its status, one without
+// a text of its language a corrupt status; the caller shows the fixed message of
+// file_messages::translations_unusable and ends the program.
 Status load_translations(FileSystem&, int language, Translations* translations);
 
 }

@@ -1,5 +1,6 @@
 #include "engine/lesson/steps.h"
 
+#include "engine/common/file_messages.h"
 #include "engine/drills/phrase_drill.h"
 #include "engine/progress/study_log.h"
 #include "engine/shell/shell.h"
@@ -104,8 +105,7 @@ bool text_is_there(LessonRun& run, std::string_view path, int missing_text = ste
     std::string contents;
     vok::Status const status = run.engine.files.read_file(path, &contents);
     if (!status.is_ok()) {
-        show_missing_text(
-            run, path, status.is_not_found() ? std::string_view {} : std::string_view(status.detail()), missing_text);
+        show_missing_text(run, path, status.is_not_found() ? std::string() : vok::file_messages::reason(run.state.aTa, status), missing_text);
         return false;
     }
     if (holds_no_text(contents)) {

@@ -1,5 +1,7 @@
 #include "engine/settings/presets.h"
 
+#include "engine/common/file_messages.h"
+#include "engine/shell/shell.h"
 #include "platform/base/codepage.h"
 #include "platform/base/text.h"
 
@@ -84,7 +86,7 @@ void set_level_flag_file(Engine& engine, bool level_b)
     vok::Status const status = level_b ? engine.files.write_file(path, "1") : engine.files.remove_file(path);
     if (!status.is_ok())
         engine.desktop.message_box(
-            with_reason(engine.state.aTa[preset_texts::level_not_recorded], status.message()));
+            with_reason(engine.state.aTa[preset_texts::level_not_recorded], vok::file_messages::failure(engine.state.aTa, path, status)));
 }
 
 void set_preset_values(EngineState& state, const vok::preset::Values& values)
@@ -219,9 +221,10 @@ Saved PGRABAR(Engine& engine, const PresetFields& fields)
         engine.desktop.message_box(refusal(state, refused, values[refused]));
         return Saved::refused;
     }
-    vok::Status const written = engine.files.write_file(preset_file(state, *preset), *line);
+    std::string const path = preset_file(state, *preset);
+    vok::Status const written = engine.files.write_file(path, *line);
     if (!written.is_ok()) {
-        engine.desktop.message_box(with_reason(state.aTa[preset_texts::not_saved], written.message()));
+        engine.desktop.message_box(with_reason(state.aTa[preset_texts::not_saved], vok::file_messages::failure(state.aTa, path, written)));
         return Saved::not_written;
     }
     return Saved::written;
@@ -262,7 +265,7 @@ void PCARGA(Engine& engine, double preset)
             first_failure = written;
     }
     if (!first_failure.is_ok())
-        engine.desktop.message_box(first_failure.message());
+        engine.desktop.message_box(record_problem(state, *lessons, first_failure));
 }
 
 }

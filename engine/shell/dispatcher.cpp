@@ -1,5 +1,7 @@
 #include "engine/shell/shell.h"
 
+#include "engine/common/file_messages.h"
+
 namespace engine {
 
 namespace {
@@ -78,12 +80,43 @@ void evaluate_on_own_text(Engine& engine)
     engine.hooks.LERAP(engine, 13);
 }
 
+// Actions that read or store a student's work; help and registration need no current student.
+bool works_for_a_student(int code)
+{
+    return code == 102 || (code >= 201 && code <= 205) || practice_record(code).has_value() || code == 401 || code == 402;
+}
+
+// Actions that store what the student does in the students table and the log. The results
+// window only reads (its removal of a student reports its own failure).
+bool stores_student_work(int code)
+{
+    return code == 101 || (works_for_a_student(code) && code != 401);
+}
+
+// A table the action must write but this machine may only read ends the run before any
+// screen takes the student's work, naming the folder to ask write access for.
+void require_writable_tables(Engine& engine)
+{
+    for (std::string_view alias : { aliases::students, aliases::log }) {
+        const vok::dbf::Table* table = engine.tables.alias(alias);
+        if (table && !table->writable())
+            fatal_error(engine, vok::file_messages::folder_not_writable(engine.state.aTa, engine.state.cDirAct1, table->path().parent_path()));
+    }
+}
+
 }
 
 void MENUDISPATCHER(Engine& engine, std::optional<int> action)
 {
     Hooks& hooks = engine.hooks;
-    int const code = action.value_or(0);
+    int code = action.value_or(0);
+    // With no current student (the file names nobody, an unknown or a removed student) a
+    // student is chosen first, as the launcher does at its start, and the run ends there:
+    // nothing is stored under a name the launcher did not show.
+    if (engine.state.UltAlumno == " " && works_for_a_student(code))
+        code = 101;
+    if (stores_student_work(code))
+        require_writable_tables(engine);
     if (code == 101) {
         register_student(engine);
     } else if (code == 102) {

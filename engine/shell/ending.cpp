@@ -1,5 +1,6 @@
 #include "engine/shell/shell.h"
 
+#include "engine/common/file_messages.h"
 #include "platform/base/program_exit.h"
 
 namespace engine {
@@ -24,7 +25,7 @@ std::string in_use_message(std::string_view table_name)
 
 std::string file_problem(const EngineState& state, int text, std::string_view file, const vok::Status& status)
 {
-    return state.aTa[text] + " " + std::string(file) + "\r\n" + status.detail();
+    return state.aTa[text] + " " + std::string(file) + "\r\n" + vok::file_messages::reason(state.aTa, status);
 }
 
 std::string record_problem(const EngineState& state, const vok::dbf::Table& table, const vok::Status& status)
@@ -36,11 +37,15 @@ std::string record_problem(const EngineState& state, const vok::dbf::Table& tabl
 void open_table(Engine& engine, int area, std::string_view path, std::string_view alias, std::string_view display_name)
 {
     auto const mode = engine.state.lRed ? vok::dbf::OpenMode::Shared : vok::dbf::OpenMode::Exclusive;
-    vok::Status const status = engine.tables.use(area, engine.files.resolve(path), alias, mode);
+    std::filesystem::path const native = engine.files.resolve(path);
+    vok::Status const status = engine.tables.use(area, native, alias, mode);
     if (status.is_in_use())
         fatal_error(engine, in_use_message(display_name));
+    // Exclusive use opens for writing: a table it may only read is a folder to ask write access for.
+    if (!status.is_ok() && mode == vok::dbf::OpenMode::Exclusive && vok::file_messages::write_refused(status))
+        fatal_error(engine, vok::file_messages::folder_not_writable(engine.state.aTa, path, native.parent_path()));
     if (!status.is_ok())
-        fatal_error(engine, status.message());
+        fatal_error(engine, vok::file_messages::table_problem(engine.state.aTa, path, native, status));
 }
 
 }

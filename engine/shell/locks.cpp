@@ -15,8 +15,17 @@ bool lock_with_retries(Engine& engine, int message)
         return true;
     vok::dbf::Table* table = engine.tables.current();
     for (int attempt = 1; attempt <= lock_tries; ++attempt) {
-        if (table && table->lock_record().is_ok())
-            return true;
+        if (table) {
+            vok::Status const locked = table->lock_record();
+            if (locked.is_ok())
+                return true;
+            // Only a lock another program holds is worth waiting for; any other failure (a
+            // table this machine may not write) is said as it is, at once.
+            if (!locked.is_locked()) {
+                engine.desktop.message_box(file_problem(engine.state, file_texts::not_locked, table->path().filename().string(), locked));
+                return false;
+            }
+        }
         engine.desktop.pause_for_key(pause_between_tries);
     }
     engine.desktop.message_box(engine.state.aTa[message]);

@@ -40,6 +40,7 @@ inline constexpr int record_not_added = 502;
 inline constexpr int value_cut = 503;
 inline constexpr int record_not_written = 504;
 inline constexpr int not_written = 505;
+inline constexpr int not_locked = 768;
 }
 // The text naming `file`, then on a new line the system's reason from `status`.
 std::string file_problem(const EngineState&, int text, std::string_view file, const vok::Status&);
@@ -61,8 +62,8 @@ bool network_mode_from(const std::optional<std::string>& contents);
 // The current-student file read as the system does: line breaks as blanks, trailing blanks off.
 std::string normalised_student_name(std::string_view contents);
 // Makes the current student's record current in the students table and sets `UltAlumno`:
-// the active student the current-student file names (trimmed names equal), else the first
-// active student, else nobody (" ", end of table).
+// the active student the current-student file names (trimmed names equal), else nobody
+// (" ", end of table).
 void choose_current_student(Engine&);
 
 // ---- Record buffers
@@ -80,7 +81,8 @@ vok::Status write_student_buffer(vok::dbf::Table&, const EngineState&);
 
 // ---- Record locks (network mode; single-user mode locks nothing and succeeds at once)
 // The current record of the selected work area: 11 tries, a pause of up to one second after
-// each failed one (a key ends it early and is consumed), then message 395 and false.
+// each failed one (a key ends it early and is consumed), then message 395 and false. A failure
+// other than another program's lock gives its own message (not_locked) and false at once.
 bool RLOQUEA(Engine&);
 // The lock before an append: as RLOQUEA, with message 396.
 bool FLOQUEA(Engine&);

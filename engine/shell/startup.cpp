@@ -1,5 +1,6 @@
 #include "engine/shell/shell.h"
 
+#include "engine/common/file_messages.h"
 #include "engine/common/request_file.h"
 #include "engine/common/student_file.h"
 #include "platform/base/lines.h"
@@ -46,8 +47,6 @@ std::optional<std::string> read_optional(Engine& engine, std::string_view path)
 
 std::string language_digit(const EngineState& state) { return std::to_string(state.nLenguaAct); }
 
-bool is_active(const Table& students) { return students.text("STATUS").substr(0, 1) != "*"; }
-
 void open_tables(Engine& engine)
 {
     EngineState& state = engine.state;
@@ -88,19 +87,10 @@ void choose_current_student(Engine& engine)
     state.UltAlumno = " ";
     if (!students)
         return;
+    // Only the student the launcher shows: never a classmate in place of a removed one.
     std::optional<std::string> const file = read_optional(engine, state.cDirAct + std::string(vok::student_file::name));
-    std::string const named = file ? normalised_student_name(*file) : std::string();
-    if (!named.empty()) {
-        bool const found = students->locate([&named](const Table& record) {
-            return is_active(record) && vok::equals_exact(vok::trim(record.text("NOM")), vok::trim(named));
-        });
-        if (found) {
-            state.UltAlumno = named;
-            return;
-        }
-    }
-    if (students->locate(is_active))
-        state.UltAlumno = students->text("NOM");
+    if (file && vok::student_file::locate_current_student(*students, *file))
+        state.UltAlumno = normalised_student_name(*file);
 }
 
 void MAIN(Engine& engine)
@@ -116,7 +106,7 @@ void MAIN(Engine& engine)
 
     state.nLenguaAct = language_from_choice(read_optional(engine, state.cDirAct + "lengua.tx").value_or("1"));
     if (!vok::load_translations(engine.files, state.nLenguaAct, &state.aTa).is_ok())
-        fatal_error(engine, "** ERROR 1 **");
+        fatal_error(engine, vok::file_messages::translations_unusable(state.nLenguaAct));
 
     state.lRed = network_mode_from(read_optional(engine, state.cDirAct1 + "red.tx"));
     std::string const request_file = state.cDirAct1 + "Ctl\\Secuen.cia";

@@ -1,5 +1,6 @@
 #include "engine/students/registration.h"
 
+#include "engine/common/student_file.h"
 #include "engine/drills/run_shell.h"
 #include "engine/shell/shell.h"
 #include "engine/students/colours.h"
@@ -130,7 +131,7 @@ void Registration::open_screen()
         m_no_current = false;
     } else {
         students().go_top();
-        if (students().locate(is_active_student)) {
+        if (students().locate(vok::student_file::is_active)) {
             m_chosen = students().text("NOM");
             m_state.UltAlumno = m_chosen;
             m_no_current = false;
@@ -323,7 +324,7 @@ void Registration::ask_new_name()
 bool Registration::register_new_name()
 {
     if (locate_student(students(), m_entered)) {
-        if (!is_active_student(students())) {
+        if (!vok::student_file::is_active(students())) {
             select_students();
             if (!RLOQUEA(m_engine)) {
                 m_desktop.message_box(m_aTa[texts::record_busy]);

@@ -1,5 +1,6 @@
 #include "engine/students/student_file.h"
 
+#include "engine/common/file_messages.h"
 #include "engine/common/student_file.h"
 
 namespace engine {
@@ -13,11 +14,11 @@ bool write_student_file(Engine& engine, StudentFileForm form, std::string_view N
     namespace file = vok::student_file;
     std::string const contents
         = form == StudentFileForm::plain ? file::plain_form(NOM) : file::exit_request_form(NOM);
-    vok::Status const written
-        = engine.files.write_file(engine.state.cDirAct + std::string(file::name), contents);
+    std::string const path = engine.state.cDirAct + std::string(file::name);
+    vok::Status const written = engine.files.write_file(path, contents);
     if (written.is_ok())
         return true;
-    engine.desktop.message_box(engine.state.aTa[not_recorded] + "\r\n" + written.message());
+    engine.desktop.message_box(engine.state.aTa[not_recorded] + "\r\n" + vok::file_messages::failure(engine.state.aTa, path, written));
     return false;
 }
 

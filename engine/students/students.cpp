@@ -1,5 +1,6 @@
 #include "engine/students/students.h"
 
+#include "engine/common/student_file.h"
 #include "engine/shell/shell.h"
 #include "platform/base/text.h"
 
@@ -17,8 +18,6 @@ bool is_valid_student_name(std::string_view name)
     });
 }
 
-bool is_active_student(const vok::dbf::Table& students) { return !vok::begins_with(students.text("STATUS"), "*"); }
-
 bool locate_student(vok::dbf::Table& students, std::string_view name)
 {
     std::string const wanted(vok::trim(name));
@@ -32,7 +31,7 @@ std::vector<std::string> active_student_names(vok::dbf::Table& students)
 {
     std::vector<std::string> names;
     for (; !students.at_end(); students.skip()) {
-        if (is_active_student(students))
+        if (vok::student_file::is_active(students))
             names.emplace_back(vok::trim(students.text("NOM")));
     }
     return names;

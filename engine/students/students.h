@@ -18,9 +18,6 @@ struct Engine;
 // control characters.
 bool is_valid_student_name(std::string_view name);
 
-// Whether the students-table record is an active student (STATUS is not "*").
-bool is_active_student(const vok::dbf::Table&);
-
 // Moves to the first record, from the top, whose name equals `name` (both trimmed; removed
 // students too). Names are matched whole: "ANA" never finds "ANABEL". At the end when none does.
 bool locate_student(vok::dbf::Table&, std::string_view name);

@@ -1,5 +1,6 @@
 #include "engine/text/chooser.h"
 
+#include "engine/common/file_messages.h"
 #include "engine/shell/engine_state.h"
 #include "engine/text/advice.h"
 #include "engine/shell/shell.h"
@@ -31,11 +32,11 @@ enum class Choice { None, Clipboard, File, Cancel };
 bool is_blank_text(std::string_view text) { return text.find_first_not_of(" \t\r\n") == std::string_view::npos; }
 
 // A file that failed: the text, then the file and the system's reason on lines of their own.
-std::string with_message(std::string_view text, std::string_view file, const vok::Status& status)
+std::string with_message(const vok::Translations& aTa, std::string_view text, std::string_view file, const vok::Status& status)
 {
     if (status.is_ok())
         return std::string(text);
-    return std::string(text) + "\r\n" + std::string(file) + "\r\n" + status.detail();
+    return std::string(text) + "\r\n" + std::string(file) + "\r\n" + vok::file_messages::reason(aTa, status);
 }
 
 Choice ask(Engine& engine)
@@ -91,7 +92,7 @@ std::string from_clipboard(Engine& engine)
     std::string const path = engine.state.cDirAct + "practica.txt";
     vok::Status const status = engine.files.write_file(path, vok::oem_to_ansi(vok::with_crlf(*text)));
     if (!status.is_ok()) {
-        desktop.message_box(with_message(aTa[texts::not_saved], path, status));
+        desktop.message_box(with_message(aTa, aTa[texts::not_saved], path, status));
         return {};
     }
     return path;
@@ -106,7 +107,7 @@ std::string from_file(Engine& engine)
     std::string contents;
     vok::Status const status = engine.files.read_file(*path, &contents);
     if (!status.is_ok() || is_blank_text(contents)) {
-        desktop.message_box(with_message(engine.state.aTa[texts::file_unusable], *path, status));
+        desktop.message_box(with_message(engine.state.aTa, engine.state.aTa[texts::file_unusable], *path, status));
         return {};
     }
     return *path;

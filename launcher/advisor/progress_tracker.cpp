@@ -1,6 +1,7 @@
 #include "launcher/advisor/advisor.h"
 
 #include "engine/common/course_parts.h"
+#include "engine/common/file_messages.h"
 #include "engine/common/student_file.h"
 #include "engine/common/time_of_day.h"
 #include "launcher/shell/shell.h"
@@ -130,7 +131,7 @@ bool CHECA_ESTADO(Launcher& launcher)
         vok::Status const written
             = launcher.files.write_file(file, vok::student_file::plain_form(state.UltAlumno));
         if (!written.is_ok())
-            launcher.desktop.message_box(state.aTa[texts::student_not_written] + "\r\n" + written.message());
+            launcher.desktop.message_box(state.aTa[texts::student_not_written] + "\r\n" + vok::file_messages::failure(state.aTa, file, written));
         APPQUIT(launcher);
     }
 

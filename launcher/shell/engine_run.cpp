@@ -1,5 +1,6 @@
 #include "launcher/shell/shell.h"
 
+#include "engine/common/file_messages.h"
 #include "engine/common/request_file.h"
 
 #include <cstdio>
@@ -42,7 +43,7 @@ bool RUSH(Launcher& launcher, int code)
         return false;
     }
     if (!written.is_ok()) {
-        show(launcher, texts::request_not_written, written.message());
+        show(launcher, texts::request_not_written, vok::file_messages::failure(state.aTa, state.cDirAct1 + "CTL\\SECUEN.CIA", written));
         return false;
     }
     // The engine inherits the locked file and releases it once it has read the code.

@@ -1,5 +1,7 @@
 #include "launcher/shell/shell.h"
 
+#include "engine/common/file_messages.h"
+#include "engine/common/student_file.h"
 #include "engine/common/time_of_day.h"
 #include "platform/base/lines.h"
 #include "platform/base/program_exit.h"
@@ -43,18 +45,13 @@ std::optional<std::string> current_student_file(Launcher& launcher)
 
 Table& open_shared(Launcher& launcher, std::string_view path, std::string_view alias, std::string_view in_use)
 {
-    vok::Status const status = launcher.tables.use(1, launcher.files.resolve(path), alias, OpenMode::Shared);
+    std::filesystem::path const native = launcher.files.resolve(path);
+    vok::Status const status = launcher.tables.use(1, native, alias, OpenMode::Shared);
     if (status.is_in_use())
         quit_sequence(launcher, in_use);
     if (!status.is_ok())
-        quit_sequence(launcher, status.message());
+        quit_sequence(launcher, vok::file_messages::table_problem(launcher.state.aTa, path, native, status));
     return *launcher.tables.current();
-}
-
-namespace {
-
-bool is_active(const Table& students) { return !vok::begins_with(students.text("STATUS"), "*"); }
-
 }
 
 void APPQUIT(Launcher& launcher)
@@ -98,13 +95,12 @@ void read_practice_lessons(Launcher& launcher, Table& lessons)
 
 bool needs_registration(Launcher& launcher)
 {
-    auto const name = current_student_file(launcher);
-    if (!name || vok::begins_with(*name, " ") || name->empty())
+    auto const contents = read_optional(launcher, launcher.state.cDirAct + std::string(vok::student_file::name));
+    if (!contents)
         return true;
     Table& students = open_shared(launcher, launcher.state.cDirAct1 + "ALUMNOS.DBF", "alumnos", students_first_in_use);
-    // Names compare exactly: "ANA" must not take "ANABEL"'s evaluation.
-    bool const found = students.locate(
-        [&name](const Table& record) { return vok::equals_exact(vok::trim_right(record.text("NOM")), *name); });
+    // The engine's rule: an unknown or removed student is no current student.
+    bool const found = vok::student_file::locate_current_student(students, *contents);
     double const evaluation = found ? students.number("EV_INICIAL") : 0;
     launcher.tables.close_current();
     return evaluation == 0;
@@ -118,7 +114,7 @@ bool registration_left_student(Launcher& launcher)
         return false;
     Table& students
         = open_shared(launcher, launcher.state.cDirAct1 + "ALUMNOS.DBF", "alumnos", students_after_registration_in_use);
-    bool const active = students.locate(is_active);
+    bool const active = students.locate(vok::student_file::is_active);
     launcher.tables.close_current();
     return active;
 }
@@ -142,28 +138,18 @@ void MAIN(Launcher& launcher)
     LanguageChoice const language = LENGUA(launcher);
     state.nLenguaAct = language.language;
     state.cLenguaAct = vok::language_letter(state.nLenguaAct);
-    if (!vok::load_translations(launcher.files, state.nLenguaAct, &state.aTa).is_ok()) {
-        desktop.message_box("** ERROR 1 **");
-        APPQUIT(launcher);
-    }
+    if (!vok::load_translations(launcher.files, state.nLenguaAct, &state.aTa).is_ok())
+        quit_sequence(launcher, vok::file_messages::translations_unusable(state.nLenguaAct));
     // Said once the texts are there: the engine would otherwise go on in the other language.
     if (!language.written.is_ok())
-        desktop.message_box(state.aTa[texts::choice_not_written] + "\r\n" + language.written.message());
+        desktop.message_box(state.aTa[texts::choice_not_written] + "\r\n" + vok::file_messages::failure(state.aTa, state.cDirAct + "lengua.tx", language.written));
     if (launcher.hooks.start_tooltips)
         launcher.hooks.start_tooltips(launcher);
     state.TTT = vok::TIM(desktop.clock());
 
     {
         std::string const path = state.cDirAct1 + "len\\VOKIONES" + std::to_string(state.nLenguaAct) + ".DBF";
-        vok::Status const status = launcher.tables.use(1, launcher.files.resolve(path), "VOKIONES", OpenMode::Shared);
-        if (status.is_in_use()) {
-            desktop.message_box(state.aTa[34]);
-            launcher.tables.close_all();
-            vok::end_program(1);
-        }
-        if (!status.is_ok())
-            quit_sequence(launcher, status.message());
-        read_practice_lessons(launcher, *launcher.tables.current());
+        read_practice_lessons(launcher, open_shared(launcher, path, "VOKIONES", state.aTa[34]));
         launcher.tables.close_current();
     }
 
@@ -174,6 +160,10 @@ void MAIN(Launcher& launcher)
     }
 
     Table& log = open_shared(launcher, state.cDirAct1 + "BITACORA.DBF", "bitacora", log_in_use);
+    // Every lesson stores its results here: a log this machine may only read ends the launcher
+    // before the student starts work that would be lost.
+    if (!log.writable())
+        quit_sequence(launcher, vok::file_messages::folder_not_writable(state.aTa, state.cDirAct1, log.path().parent_path()));
     state.ULT_REGI = log.record_count();
     state.TIEMPO_PR = 1800;
     launcher.tables.close_current();

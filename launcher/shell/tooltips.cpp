@@ -1,5 +1,6 @@
 #include "launcher/shell/tooltips.h"
 
+#include "engine/common/file_messages.h"
 #include "launcher/shell/shell.h"
 #include "platform/base/lines.h"
 #include "platform/base/text.h"
@@ -72,11 +73,13 @@ void MagicHelp::atStart()
     m_aLastMotionPos.reset();
     m_cDirAct1 = tooltip_folder(m_launcher);
     std::string const path = m_cDirAct1 + "ayuda.DBF";
-    vok::Status const opened = m_tables.use(1, m_launcher.files.resolve(path), "ayuda", vok::dbf::OpenMode::Shared);
+    std::filesystem::path const native = m_launcher.files.resolve(path);
+    vok::Status const opened = m_tables.use(1, native, "ayuda", vok::dbf::OpenMode::Shared);
     if (opened.is_in_use())
         quit_sequence(m_launcher, table_in_use);
     if (!opened.is_ok())
-        quit_sequence(m_launcher, m_launcher.state.aTa[table_not_opened] + "\r\n" + opened.message());
+        quit_sequence(m_launcher,
+            m_launcher.state.aTa[table_not_opened] + "\r\n" + vok::file_messages::table_problem(m_launcher.state.aTa, path, native, opened));
 }
 
 void MagicHelp::start()

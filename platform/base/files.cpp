@@ -192,7 +192,8 @@ Status RealFileSystem::read_file(std::string_view path, std::string* contents)
 {
     contents->clear();
     fs::path native = resolve(path);
-    int descriptor = open(native.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without waiting: opening a named pipe would otherwise block until someone writes to it.
+    int descriptor = open(native.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (descriptor < 0) {
         int error = errno;
         std::string const reason = error_text(error);
@@ -212,6 +213,9 @@ Status RealFileSystem::read_file(std::string_view path, std::string* contents)
         return unreadable(error_text(errno));
     if (S_ISDIR(status.st_mode))
         return unreadable("it is a folder");
+    // Only files are read: a pipe or a device may never end.
+    if (!S_ISREG(status.st_mode))
+        return unreadable("it is not a file");
     auto too_large = [&] {
         std::string const reason = "the file is larger than " + std::to_string(maximum_file_size / (1024 * 1024)) + " MB";
         return Status::invalid("Cannot read " + quoted(native) + ": " + reason, reason);

@@ -82,6 +82,7 @@ Status Table::open(const std::filesystem::path& path, OpenMode mode, std::unique
 {
     table->reset();
     int descriptor = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    bool writable = descriptor >= 0;
     // A read-only table can still be read by shared users; exclusive use needs write access
     // for its lock.
     if (descriptor < 0 && (errno == EACCES || errno == EROFS) && mode == OpenMode::Shared)
@@ -93,6 +94,7 @@ Status Table::open(const std::filesystem::path& path, OpenMode mode, std::unique
         return Status::io_error("Table " + path.string() + " cannot be opened: " + describe_errno(number) + ".");
     }
     auto opened = std::make_unique<Table>(Key {}, path, mode, descriptor, layer);
+    opened->m_writable = writable;
 
     FileInfo info;
     if (Status status = layer.stat(descriptor, &info); !status.is_ok())

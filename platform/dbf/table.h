@@ -91,6 +91,8 @@ public:
 
     const std::filesystem::path& path() const { return m_path; }
     OpenMode mode() const { return m_mode; }
+    // Opened for reading and writing; a shared open of a file it may not write reads only.
+    bool writable() const { return m_writable; }
     const std::vector<Field>& fields() const { return m_fields; }
     Schema schema() const;
     // Without regard to case.
@@ -226,6 +228,7 @@ private:
     OpenMode m_mode;
     int m_descriptor { -1 };
     FileLayer& m_layer;
+    bool m_writable { true };
     std::vector<Field> m_fields;
     int64_t m_header_length { 0 };
     int64_t m_record_length { 0 };

@@ -3,6 +3,7 @@
 #include "platform/fltk/fltk_desktop.h"
 #include "platform/headless/headless.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -27,6 +28,9 @@ Status make_desktop(std::unique_ptr<Desktop>* desktop)
 
 int run_on_desktop(const std::function<int(Desktop&, const Folders&)>& program)
 {
+    // A write past the file-size limit then fails with EFBIG and is reported as any failed
+    // write, instead of ending the program without a word.
+    std::signal(SIGXFSZ, SIG_IGN);
     std::unique_ptr<Desktop> desktop;
     if (Status const status = make_desktop(&desktop); !status.is_ok()) {
         std::fprintf(stderr, "%s\n", status.message().c_str());

@@ -4,11 +4,9 @@
 
 #include <gmock/gmock.h>
 
-#include <csignal>
 #include <optional>
 #include <vector>
 
-#include <sys/resource.h>
 
 namespace engine {
 namespace {
@@ -278,7 +276,7 @@ TEST_F(Bitacor, FileProblemsAreNamedInTheChosenLanguage)
     const Case cases[] = {
         { "results file refused", 501, "resulta.tx", "write refused", true },
         { "score too wide", 503, "BITACORA.DBF", "PUNTAJE", true },
-        { "log full on disk", 502, "BITACORA.DBF", "large", false },
+        // A log the disk or the file-size limit refuses: the real program, in tests/programs.
     };
     for (int language : { 1, 2 }) {
         for (const Case& c : cases) {
@@ -292,20 +290,11 @@ TEST_F(Bitacor, FileProblemsAreNamedInTheChosenLanguage)
             open_tables();
             std::size_t const boxes_before = boxes().size();
             double score = 50;
-            rlimit const unlimited { RLIM_INFINITY, RLIM_INFINITY };
             if (c.text == 501)
                 files.failing_writes[vok::MemoryFileSystem::key("c:\\resulta.tx")] = true;
             if (c.text == 503)
                 score = 1e10;
-            if (c.text == 502) {
-                // No room for one more record: the file may not grow.
-                std::signal(SIGXFSZ, SIG_IGN);
-                auto const size = static_cast<rlim_t>(std::filesystem::file_size(path_of("BITACORA")));
-                rlimit const full { size, RLIM_INFINITY };
-                ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &full), 0);
-            }
             bool const stored = log_result(oem("Lección 4"), "EJ2", 100, score);
-            setrlimit(RLIMIT_FSIZE, &unlimited);
 
             EXPECT_EQ(stored, c.stored);
             ASSERT_EQ(boxes().size(), boxes_before + 1);

@@ -139,8 +139,8 @@ TEST_F(SettingsTest, ARefusedValueOrAFailedWriteSavesNothingAndSaysSo)
     engine::PLEER(engine, 1, fields);
     engine::set_fields(engine, fields);
     EXPECT_EQ(engine::PGRABAR(engine, fields), engine::Saved::not_written);
-    EXPECT_EQ(
-        desktop.boxes().back(), "Not saved:\r\nCannot write \"\\kolvam\\len\\para1.tx\": write refused");
+    // The file by its place in the install folder, not the path the machine stores it under.
+    EXPECT_EQ(desktop.boxes().back(), "Not saved:\r\nlen/para1.tx: write refused");
 
     // With no preset selected nothing is written, and that is no failure.
     state.pUno = false;

@@ -57,8 +57,12 @@ public:
 
     void set_action(const std::string& code) const { write("kolvam/CTL/SECUEN.CIA", "KOLVA" + code + "000"); }
 
+    // A student; the first one added is also named in the current-student file, as the
+    // registration leaves it for the launcher and the engine.
     void add_student(const Student& student) const
     {
+        if (!fs::exists(path("machine/UltAlumno.tx")))
+            write("machine/UltAlumno.tx", student.NOM);
         append("kolvam/ALUMNOS.DBF", [&](vok::dbf::Table& table) {
             table.set_text("NOM", student.NOM);
             table.set_text("STATUS", student.STATUS);

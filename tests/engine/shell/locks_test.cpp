@@ -1,5 +1,7 @@
 #include "install_folder.h"
 
+#include "platform/dbf/file_layer.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -117,6 +119,34 @@ TEST_F(Locks, SingleUserModeLocksNothing)
     EXPECT_FALSE(engine.tables.current()->holds_lock(1));
     engine::UNLOQUEA(engine);
     EXPECT_TRUE(desktop.boxes().empty());
+}
+
+// A file system that refuses every record lock for a reason of its own (a table opened
+// read-only refuses them so), while the sharing lock of the open is taken as usual.
+class RefusingRecordLocks : public vok::dbf::ForwardingFileLayer {
+public:
+    vok::Status lock(int descriptor, vok::dbf::LockKind kind, int64_t offset) override
+    {
+        if (kind == vok::dbf::LockKind::Write)
+            return vok::Status::io_error("locking failed: Bad file descriptor.");
+        return ForwardingFileLayer::lock(descriptor, kind, offset);
+    }
+};
+
+TEST_F(Locks, AFailureOtherThanAnotherProgramsLockIsSaidAtOnce)
+{
+    engine.state.aTa.set(engine::file_texts::not_locked, "No se pudo reservar el registro en la tabla");
+    RefusingRecordLocks refusing;
+    vok::dbf::ScopedDefaultFileLayer const layer(refusing);
+    open(true);
+    operate();
+    EXPECT_FALSE(engine::RLOQUEA(engine));
+    EXPECT_FALSE(engine::FLOQUEA(engine));
+    // No retries and no blame on another machine: the table and the reason, without a wait.
+    EXPECT_TRUE(wait_times.empty());
+    EXPECT_EQ(box_times, (std::vector<std::int64_t> { 0, 0 }));
+    std::string const said = "No se pudo reservar el registro en la tabla ALUMNOS.DBF\r\nlocking failed: Bad file descriptor.";
+    EXPECT_EQ(desktop.boxes(), (std::vector<std::string> { said, said }));
 }
 
 }

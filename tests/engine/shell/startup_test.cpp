@@ -1,5 +1,6 @@
 #include "install_folder.h"
 
+#include "engine/common/file_messages.h"
 #include "engine/common/schemas.h"
 
 #include <gtest/gtest.h>
@@ -156,11 +157,13 @@ TEST_F(EngineRun, CurrentStudentIsLookedUpByExactName)
         { "ANA                 ", "ANA", "ANA", { "EJ5", "PR3" } },
         { "PEDRO\r\n", "PEDRO", "PEDRO", { "EJ2" } },
         { "PEDRO\n", "PEDRO", "PEDRO", { "EJ2" } },
-        // Nobody or a removed student named: the first active student.
-        { std::nullopt, "ANABEL", "ANABEL              ", { "EJ4" } },
-        { "AN", "ANABEL", "ANABEL              ", { "EJ4" } },
-        { "@ANA", "ANABEL", "ANABEL              ", { "EJ4" } },
-        { "LUIS", "ANABEL", "ANABEL              ", { "EJ4" } },
+        // Nobody, a part of a name, an exit request or a removed student named: no current
+        // student, never the first active one, so the lesson does not run (the registration
+        // comes first, as in the launcher).
+        { std::nullopt, "", "", {} },
+        { "AN", "", "", {} },
+        { "@ANA", "", "", {} },
+        { "LUIS", "", "", {} },
     };
     for (const auto& c : cases) {
         std::error_code error;
@@ -170,6 +173,11 @@ TEST_F(EngineRun, CurrentStudentIsLookedUpByExactName)
         std::string student;
         std::string UltAlumno;
         std::vector<std::string> log;
+        bool registered = false;
+        hooks.ALTA_ALUX = [&](engine::Engine& running) {
+            registered = running.state.UltAlumno == " ";
+            return false;
+        };
         hooks.LERAP = [&](engine::Engine& running, int) {
             student = vok::trim(running.tables.alias("alumnos")->text("NOM"));
             UltAlumno = running.state.UltAlumno;
@@ -183,6 +191,7 @@ TEST_F(EngineRun, CurrentStudentIsLookedUpByExactName)
         EXPECT_EQ(student, c.student) << label;
         EXPECT_EQ(UltAlumno, c.UltAlumno) << label;
         EXPECT_EQ(log, c.log) << label;
+        EXPECT_EQ(registered, c.student.empty()) << label;
     }
 }
 
@@ -221,9 +230,10 @@ TEST_F(EngineRun, LogFilterFollowsTheCurrentStudent)
 
 TEST_F(EngineRun, NoStudentLeavesBlankBuffers)
 {
-    install.set_action("201");
+    // Help is the action that needs no student.
+    install.set_action("601");
     std::optional<engine::EngineState> seen;
-    hooks.LERAP = [&](engine::Engine& running, int) { seen = running.state; return true; };
+    hooks.AYUDA = [&](engine::Engine& running, int) { seen = running.state; };
     ASSERT_EQ(run(), 0);
     ASSERT_TRUE(seen);
     EXPECT_EQ(seen->UltAlumno, " ");
@@ -258,7 +268,9 @@ TEST_F(EngineRun, MissingTranslationFileIsFatal)
     bool dispatched = false;
     hooks.LERAP = [&](engine::Engine&, int) { return dispatched = true; };
     EXPECT_EQ(run(), 1);
-    EXPECT_EQ(desktop->boxes(), std::vector<std::string> { "** ERROR 1 **" });
+    // Said in both languages, since neither could be read.
+    EXPECT_EQ(desktop->boxes(), std::vector<std::string> { vok::file_messages::translations_unusable(1) });
+    EXPECT_TRUE(desktop->boxes()[0].starts_with("** ERROR 1 **\r\n"));
     EXPECT_FALSE(dispatched);
 }
 

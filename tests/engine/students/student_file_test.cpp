@@ -30,9 +30,8 @@ TEST(StudentFileWrites, BothFormsAndAFailedWrite)
     files.failing_writes["c:\\UltAlumno.tx"] = true;
     EXPECT_FALSE(engine::write_student_file(engine, engine::StudentFileForm::plain, "LUIS"));
     EXPECT_EQ(contents(), "@ANA                 ");
-    EXPECT_EQ(desktop.boxes(),
-        std::vector<std::string> {
-            "Student not recorded:\r\nCannot write \"c:\\UltAlumno.tx\": write refused" });
+    // The file by its place in the machine folder, then the reason.
+    EXPECT_EQ(desktop.boxes(), std::vector<std::string> { "Student not recorded:\r\nUltAlumno.tx: write refused" });
 }
 
 }

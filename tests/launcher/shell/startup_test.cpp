@@ -2,6 +2,8 @@
 
 #include "launcher_fixture.h"
 
+#include "engine/common/file_messages.h"
+
 namespace {
 
 using namespace launcher_test;
@@ -72,8 +74,10 @@ TEST_F(StartUp, CurrentStudentFileDecidesTheRegistration)
         { "ANA", { { "ANA", 0 } }, true },
         { "", { { "ANA", 300 } }, true },
         { " ANA", { { "ANA", 300 } }, true },
-        // Whatever its status, the named record's evaluation counts.
-        { "ANA", { { "ANA", 300, "*" } }, false },
+        // A removed student is no current student: the registration comes first, as for an
+        // unknown name (the engine would not work for that student either).
+        { "ANA", { { "ANA", 300, "*" } }, true },
+        { "ANA", { { "ANA", 300, "*" }, { "BEA", 300 } }, true },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string("file \"") + c.file + "\", first student " + c.students.front().NOM);
@@ -177,8 +181,9 @@ TEST_F(StartUp, MissingTranslationFileEndsAfterTheCopies)
     folder.add_current_student();
     fs::remove(folder.folders.install / "len" / "traduc1.tx");
     LauncherRun run(folder, std::ref(engine));
-    EXPECT_EQ(run.run(vok::ScriptOperator().whenever(vok::steps::answer_box())), 0);
-    EXPECT_EQ(run.desktop.boxes(), std::vector<std::string> { "** ERROR 1 **" });
+    // A fatal message ends the launcher with a failure code, as it does the engine.
+    EXPECT_EQ(run.run(vok::ScriptOperator().whenever(vok::steps::answer_box())), 1);
+    EXPECT_EQ(run.desktop.boxes(), std::vector<std::string> { vok::file_messages::translations_unusable(1) });
     EXPECT_TRUE(fs::exists(folder.folders.machine / "FRAZAR.DBF"));
     EXPECT_TRUE(engine.codes.empty());
 }
