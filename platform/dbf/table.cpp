@@ -621,9 +621,11 @@ Status Table::fill_in_memory(std::string* record, int64_t number, const Fill& fi
 
 void Table::roll_back(int64_t count)
 {
-    // Best effort after a failed write: the next append repairs what this leaves.
+    // Best effort after a failed write: the next append repairs what this leaves. The end
+    // mark's byte is kept rather than cut and written anew, because a write refused at a
+    // file-size limit wrote nothing there and could not write the mark again either.
     int64_t const end = m_header_length + count * m_record_length;
-    if (m_layer.truncate(m_descriptor, end).is_ok())
+    if (m_layer.truncate(m_descriptor, end + 1).is_ok())
         m_layer.write_at(m_descriptor, end, std::string(1, end_marker));
 }
 

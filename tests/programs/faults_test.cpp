@@ -409,12 +409,8 @@ TEST_F(Faults, AFileSizeLimitFailsTheLogAppendWithItsMessageAndTheLessonGoesOn)
             EXPECT_THAT(outcome.boxes, HasSubstr("BITACORA.DBF\r\nthe file has reached the largest size this computer allows"));
         }
         EXPECT_EQ(log_records(), 40);
-        // The counted records as they were, and nothing after them but the end mark: a limit
-        // that refuses the end mark's byte too may leave it off.
-        std::string const log_after = slurp(folders.install / "BITACORA.DBF");
-        std::size_t const counted = log_before.size() - (log_before.back() == '\x1a' ? 1 : 0);
-        EXPECT_EQ(log_after.substr(0, counted), log_before.substr(0, counted));
-        EXPECT_LE(log_after.size(), log_before.size());
+        // The log as it was, end mark included.
+        EXPECT_EQ(slurp(folders.install / "BITACORA.DBF"), log_before);
     }
 }
 
