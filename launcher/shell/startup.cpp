@@ -142,6 +142,8 @@ void MAIN(Launcher& launcher)
     LanguageChoice const language = LENGUA(launcher);
     state.nLenguaAct = language.language;
     state.cLenguaAct = vok::language_letter(state.nLenguaAct);
+    // Tips in the language chosen (the tooltip table has one record a language).
+    state.nLangID = state.nLenguaAct;
     if (!vok::load_translations(launcher.files, state.nLenguaAct, &state.aTa).is_ok()) {
         desktop.message_box("** ERROR 1 **");
         APPQUIT(launcher);

@@ -464,7 +464,7 @@ public:
 
     // ---- Modal services
 
-    void message_box(std::string_view text) override
+    void show_message_box(std::string_view text) override
     {
         // Our own box rather than fl_message, so it opens centred over the window it belongs
         // to (without a window manager fl_message opens at the screen's corner).
@@ -495,7 +495,7 @@ public:
         redraw_everything();
     }
 
-    bool question_box(std::string_view text, std::string_view yes, std::string_view no) override
+    bool show_question_box(std::string_view text, std::string_view yes, std::string_view no) override
     {
         fl_message_title("Kolvam");
         fl_message_hotspot(0);
@@ -507,12 +507,12 @@ public:
         return chosen == 1;
     }
 
-    std::optional<std::string> open_file_dialog(std::string_view pattern) override
+    std::optional<std::string> show_open_file_dialog(std::string_view pattern) override
     {
         return file_dialog(Fl_Native_File_Chooser::BROWSE_FILE, pattern);
     }
 
-    std::optional<std::string> save_file_dialog(std::string_view pattern) override
+    std::optional<std::string> show_save_file_dialog(std::string_view pattern) override
     {
         return file_dialog(Fl_Native_File_Chooser::BROWSE_SAVE_FILE, pattern);
     }
@@ -529,7 +529,7 @@ public:
         return utf8_to_oem(receiver.text);
     }
 
-    RunResult run_and_wait(std::string_view program, std::string_view argument, const Environment& environment) override
+    RunResult run_program_and_wait(std::string_view program, std::string_view argument, const Environment& environment) override
     {
         Fl::flush();
         auto result = spawn_and_wait(program, argument, environment);
@@ -537,7 +537,7 @@ public:
         return result;
     }
 
-    Status open_in_editor(std::string_view path) override
+    Status run_editor_and_wait(std::string_view path) override
     {
         Fl::flush();
         auto status = run_editor(path);
@@ -1147,6 +1147,9 @@ private:
             // Controls that edit natively take the focus through the desktop, which owns it.
             auto [id, widget] = control_at(window.id(), Fl::event_x(), Fl::event_y());
             const ControlState* state = controls().find(id);
+            // A menu bar opens its menu inside this event, before anything reaches the wait.
+            if (state && state->kind == ControlKind::MenuBar)
+                interrupted();
             if (state && (state->kind == ControlKind::Entry || state->kind == ControlKind::EditList
                     || state->kind == ControlKind::Spinner || state->kind == ControlKind::FixedList))
                 push(raw_input(Kind::Focus, id));

@@ -58,6 +58,30 @@ std::vector<Tip> tips_in(const vok::Transcript& transcript)
     return tips;
 }
 
+// The index of the first (or last) transcript entry beginning with `prefix` and holding `part`;
+// the number of entries when there is none.
+std::size_t find_entry(const vok::Transcript& transcript, std::string_view prefix, std::string_view part, bool last)
+{
+    auto const& entries = transcript.entries();
+    std::size_t found = entries.size();
+    for (std::size_t index = 0; index < entries.size(); ++index) {
+        if (entries[index].text.starts_with(prefix) && entries[index].text.find(part) != std::string::npos) {
+            found = index;
+            if (!last)
+                break;
+        }
+    }
+    return found;
+}
+std::size_t first_entry(const vok::Transcript& transcript, std::string_view prefix, std::string_view part = {})
+{
+    return find_entry(transcript, prefix, part, false);
+}
+std::size_t last_entry(const vok::Transcript& transcript, std::string_view prefix, std::string_view part = {})
+{
+    return find_entry(transcript, prefix, part, true);
+}
+
 class Tooltips : public ::testing::Test {
 protected:
     Tooltips() { folder.add_current_student(); }
@@ -120,7 +144,7 @@ TEST_F(Tooltips, RestingShowsTheHintAfterASecondBesideThePointerAndLeavingHidesI
 
     std::vector<Tip> const tips = tips_in(run.desktop.transcript());
     ASSERT_EQ(tips.size(), 2u) << run.desktop.transcript().utf8_text();
-    std::string const hint = " Alumnos: registrar o elegir / Students: register or choose ";
+    std::string const hint = " Registrar o elegir alumno ";
     // At the first pass after a second of rest; moving within the button neither moves nor
     // hides it; the bare ground, a control of another parent, hides it at the next pass.
     EXPECT_GT(tips[0].shown - rested, 100);
@@ -165,7 +189,7 @@ TEST_F(Tooltips, ANeighbourTipsAtOnceAndAClickKeepsTheTipAwayFromItsButton)
 
     std::vector<Tip> const tips = tips_in(run.desktop.transcript());
     ASSERT_EQ(tips.size(), 3u) << run.desktop.transcript().utf8_text();
-    EXPECT_EQ(tips[1].text, " Resultados / Results ");
+    EXPECT_EQ(tips[1].text, " Ver mis resultados ");
     EXPECT_GT(tips[1].shown, to_neighbour);
     EXPECT_LE(tips[1].shown - to_neighbour, 10);
     ASSERT_TRUE(tips[0].hidden);
@@ -173,7 +197,7 @@ TEST_F(Tooltips, ANeighbourTipsAtOnceAndAClickKeepsTheTipAwayFromItsButton)
     ASSERT_TRUE(tips[1].hidden);
     EXPECT_GE(*tips[1].hidden, clicked);
     EXPECT_LE(*tips[1].hidden - clicked, 10);
-    EXPECT_EQ(tips[2].text, " Alumnos: registrar o elegir / Students: register or choose ");
+    EXPECT_EQ(tips[2].text, " Registrar o elegir alumno ");
     EXPECT_GT(tips[2].shown - back, 100);
     EXPECT_LE(tips[2].shown - back, 120);
 }
@@ -220,6 +244,133 @@ TEST_F(Tooltips, TheOverrideFileChoosesTheTableWhoseKeysMatchWhole)
     EXPECT_EQ(tips[1].rect.width, 0);
     EXPECT_EQ(tips[1].rect.height, 0);
     EXPECT_EQ(tips[1].text, std::nullopt);
+}
+
+// One record a language: the chosen one's, else the first language's; the bare ground's tip
+// is in the chosen language too.
+TEST_F(Tooltips, TipsAreInTheChosenLanguageOrTheFirst)
+{
+    fs::path const other = folder.folders.install.parent_path() / "other";
+    fs::create_directories(other);
+    ASSERT_TRUE(vok::dbf::create_table(other / "ayuda.DBF", vok::schemas::ayuda()).is_ok());
+    {
+        std::unique_ptr<vok::dbf::Table> table;
+        ASSERT_TRUE(vok::dbf::Table::open(other / "ayuda.DBF", vok::dbf::OpenMode::Exclusive, &table).is_ok());
+        struct Record {
+            const char* lang;
+            const char* help;
+            const char* hint;
+        };
+        for (const Record& record : { Record { "0001", "0005", "Alumnos" }, Record { "0001", "0014", "Resultados" },
+                 Record { "0002", "0014", "Results" } }) {
+            ASSERT_TRUE(table->append_blank().is_ok());
+            table->set_text("LANG_ID", record.lang);
+            table->set_text("HELP_ID", record.help);
+            table->set_text("HINT", record.hint);
+        }
+    }
+    folder.write(folder.folders.install / "CurDir1.tx", other.string());
+
+    struct Case {
+        const char* language;
+        const char* students;
+        const char* results;
+        const char* ground;
+    };
+    for (const Case& c : { Case { "1", " Alumnos ", " Resultados ", "Pantalla Principal" },
+             Case { "2", " Alumnos ", " Results ", "Main screen" } }) {
+        SCOPED_TRACE(c.language);
+        folder.write_machine("lengua.tx", c.language);
+        LauncherRun run(folder, std::ref(engine), hooks());
+        vok::ScriptOperator script;
+        script.then(move(run, &State::oXbp41, { 10, 12 }))
+            .then(vok::steps::pass_seconds(1.5))
+            .then(move(run, &State::oXbp50, { 10, 12 }))
+            .then(vok::steps::pass_seconds(0.5))
+            .then(move(run, &State::drawingArea, { 300, 200 }))
+            .then(vok::steps::pass_seconds(1.5));
+        EXPECT_EQ(run.run(std::move(script)), 0);
+        std::vector<Tip> const tips = tips_in(run.desktop.transcript());
+        ASSERT_EQ(tips.size(), 3u) << run.desktop.transcript().utf8_text();
+        EXPECT_EQ(tips[0].text, c.students);
+        EXPECT_EQ(tips[1].text, c.results);
+        EXPECT_EQ(tips[2].text, c.ground);
+    }
+}
+
+// The shipped table names every button as the menus name what it does, in each language.
+TEST_F(Tooltips, TheShippedTipsNameWhatTheMenusName)
+{
+    for (int language : { 1, 2 }) {
+        folder.write_machine("lengua.tx", std::to_string(language));
+        LauncherRun run(folder, std::ref(engine), hooks());
+        std::map<std::string, std::string> shown;
+        vok::ScriptOperator script;
+        script.then([&](const vok::ScreenView&) -> std::optional<Action> {
+            const vok::Translations& aTa = run.state().aTa;
+            struct Button {
+                vok::ControlId id;
+                int menu_text;
+            };
+            std::vector<Button> const buttons { { run.state().oXbp41, 40 }, { run.state().oXbp4x[1], 42 },
+                { run.state().oXbp4x[5], 46 }, { run.state().oXbp50, 52 }, { run.state().oXbp51, 54 }, { run.state().oXbp52, 56 } };
+            for (const Button& button : buttons)
+                shown[aTa[button.menu_text]] = run.launcher.tooltips->tip_text(button.id);
+            return Action::nothing();
+        });
+        EXPECT_EQ(run.run(std::move(script)), 0);
+        ASSERT_EQ(shown.size(), 6u);
+        for (const auto& [menu, tip] : shown)
+            EXPECT_EQ(tip, " " + menu + " ") << language;
+    }
+}
+
+// A click, a pop-up menu or an engine run takes the tip away at once, and it comes back only
+// after the pointer moves and rests again.
+TEST_F(Tooltips, AClickPopUpOrEngineRunTakesTheTipAwayUntilThePointerRestsAgain)
+{
+    LauncherRun run(folder, std::ref(engine), hooks());
+    std::int64_t pressed = 0;
+    std::int64_t moved = 0;
+    vok::ScriptOperator script;
+    // The centre practice button opens its pop-up menu, which is abandoned; the pointer stays.
+    script.then(move(run, &State::oXbp47, { 10, 12 }))
+        .then(vok::steps::pass_seconds(1.5))
+        .then(at(&pressed))
+        .then(click(run, &State::oXbp47))
+        .then(popup_item(0))
+        .then(vok::steps::pass_seconds(3))
+        .then(move(run, &State::drawingArea, { 300, 200 }, &moved))
+        .then(vok::steps::pass_seconds(1.5))
+        // From the students button's tip on to lesson 1's, which comes at once; its click runs
+        // the engine.
+        .then(move(run, &State::oXbp41, { 10, 12 }))
+        .then(vok::steps::pass_seconds(1.5))
+        .then([&run](const vok::ScreenView&) { return std::optional(Action::motion(run.state().oXbp4x[1], { 5, 5 })); })
+        .then(vok::steps::pass_seconds(0.3))
+        .then(click_lesson(run, 1))
+        .then(vok::steps::pass_seconds(3));
+    EXPECT_EQ(run.run(std::move(script)), 0);
+    EXPECT_EQ(engine.codes, (std::vector<std::string> { "201" }));
+
+    const vok::Transcript& transcript = run.desktop.transcript();
+    std::vector<Tip> const tips = tips_in(transcript);
+    ASSERT_EQ(tips.size(), 4u) << transcript.utf8_text();
+    // Gone the moment the button was pressed, before its menu opened; none while the pointer
+    // stayed where it was.
+    ASSERT_TRUE(tips[0].hidden);
+    EXPECT_EQ(*tips[0].hidden, pressed);
+    EXPECT_LT(first_entry(transcript, "hide #", " tip"), first_entry(transcript, "popup #"));
+    EXPECT_EQ(tips[1].text, "Pantalla Principal");
+    EXPECT_GT(tips[1].shown - moved, 100);
+    EXPECT_LE(tips[1].shown - moved, 120);
+    // Lesson 1's tip goes before the engine starts, and the engine's end brings none back.
+    EXPECT_EQ(tips[3].text, " " + run.state().aTa[42] + " ");
+    ASSERT_TRUE(tips[3].hidden);
+    std::size_t const started = first_entry(transcript, "start ");
+    ASSERT_LT(started, transcript.entries().size());
+    EXPECT_EQ(*tips[3].hidden, transcript.entries()[started].time);
+    EXPECT_LT(last_entry(transcript, "hide #", " tip"), started);
 }
 
 TEST_F(Tooltips, ATableThatCannotBeOpenedEndsTheLauncher)
