@@ -716,8 +716,11 @@ ControlId Desktop::add_bar_menu(ControlId window, std::string_view title, int he
     for (ControlId child : m_model.children(window))
         if (live(child)->kind == ControlKind::MenuBar)
             bar = child;
-    if (bar == no_control)
-        bar = create(ControlKind::MenuBar, window, {});
+    // Where the window shows it, so a point on it (a tip's place) is where the user sees it.
+    if (bar == no_control) {
+        Rect const frame = live(window)->rect;
+        bar = create(ControlKind::MenuBar, window, { 0, frame.height - menu_bar_height, frame.width, menu_bar_height });
+    }
     return create_menu(bar, title, help_id, std::move(handler));
 }
 

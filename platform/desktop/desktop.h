@@ -257,6 +257,8 @@ public:
     Rect window_rect_top_left(ControlId) const;
 
     // ---- Menus
+    // The menu bar's strip along the top of its window.
+    static constexpr int menu_bar_height = 24;
     // The menu bar of a window, and its menus: one handler given the 1-based item number.
     ControlId create_menu(ControlId owner, std::string_view title, int help_id, std::function<void(int item)> handler);
     // A menu on `owner`'s menu bar (the bar is made with the first one).

@@ -98,7 +98,7 @@ enum class ControlKind {
     Picture,      // a bitmap by face number
     FaceButton,   // a push button with a picture face
     TextButton,
-    MultiLineText, // read-only, vertical scroll bar
+    MultiLineText, // read-only, vertical scroll bar; unwrapped, its rows show whole
     Spinner,
     Radio,
     CheckBox,
@@ -208,6 +208,8 @@ struct ControlProps {
     bool clip_children { false };
     bool pre_select { false };
     bool wrap { true };
+    // An unwrapped text's title row, drawn above its rows in their face, over their columns.
+    std::string header {};
     // The help link's id (0 to 9999), which a tooltip turns into a hint key; none by default.
     int help_id { no_help_id };
     std::vector<std::string> items {};

@@ -541,6 +541,8 @@ void HeadlessDesktop::control_changed(ControlId id, std::string_view what)
             line += " face " + std::to_string(state->face);
         if (!state->caption.empty())
             line += " \"" + state->caption + "\"";
+        if (!state->header.empty())
+            line += " header \"" + state->header + "\"";
         if (state->text_colour)
             line += " text " + std::to_string(*state->text_colour);
         if (state->background)

@@ -163,6 +163,20 @@ TEST_F(Tooltips, RestingShowsTheHintAfterASecondBesideThePointerAndLeavingHidesI
     EXPECT_EQ(tips[1].rect, (Rect { 2 + 300 + 6, 62 + 200 - 30, tip_width("Pantalla Principal"), 17 }));
 }
 
+// The menu bar stands along the window's top, so its tip comes beside the pointer there.
+TEST_F(Tooltips, TheMenuBarsTipStandsBesideThePointer)
+{
+    LauncherRun run(folder, std::ref(engine), hooks());
+    vok::ScriptOperator script;
+    script.then(move(run, &State::oMenubar1, { 20, 12 })).then(vok::steps::pass_seconds(1.5));
+    EXPECT_EQ(run.run(std::move(script)), 0);
+    std::vector<Tip> const tips = tips_in(run.desktop.transcript());
+    ASSERT_EQ(tips.size(), 1u) << run.desktop.transcript().utf8_text();
+    // The window's 417 pixels, the bar's 24 at their top.
+    EXPECT_EQ(tips[0].rect.x, 2 + 20 + 6);
+    EXPECT_EQ(tips[0].rect.y, 62 + 417 - 24 + 12 - 30);
+}
+
 TEST_F(Tooltips, ANeighbourTipsAtOnceAndAClickKeepsTheTipAwayFromItsButton)
 {
     LauncherRun run(folder, std::ref(engine), hooks());
