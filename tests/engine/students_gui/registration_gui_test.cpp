@@ -60,7 +60,7 @@ TEST(RegistrationGui, ColourButtonsShowTheStudentsColoursInBothLanguages)
         table.set_number("EDAD", 2);
         table.set_number("EV_INICIAL", 180);
         table.set_text("COL_LETRAS", "B"); // a blue disc
-        table.set_text("COL_FONDO", "R"); // a red one
+        table.set_text("COL_FONDO", "R"); // a red one, beneath the letters' disc
         table.set_text("COL_RESAL", "GR+"); // a yellow one
     });
 
@@ -97,6 +97,29 @@ TEST(RegistrationGui, ColourButtonsShowTheStudentsColoursInBothLanguages)
         EXPECT_NEAR(discs[1].centre_x(), discs[2].centre_x(), 1);
         EXPECT_NEAR(discs[1].centre_y() - discs[0].centre_y(), 60, 1);
         EXPECT_NEAR(discs[2].centre_y() - discs[1].centre_y(), 60, 1);
+    }
+
+    // The letters' default colour, pale grey, is the button's own: its disc shows by the black
+    // ring around it, above the red background's disc.
+    {
+        auto table = test_support::open_table(folders.install / "ALUMNOS.DBF");
+        table->go_to(1);
+        table->set_text("COL_LETRAS", "W");
+    }
+    students_gui::EngineProgram engine(folders);
+    ASSERT_TRUE(engine.started());
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    Screenshot const shot = Screenshot::capture("registration_pale_letters");
+    ASSERT_TRUE(shot.valid());
+    Area const background = area_of(shot, { 0xFF, 0, 0 });
+    ASSERT_GT(background.pixels, 350) << shot.path();
+    int const x = background.centre_x();
+    int const y = background.centre_y() - 60;
+    EXPECT_EQ(shot.at(x, y), button) << shot.path();
+    for (int side : { -1, 1 }) {
+        EXPECT_EQ(shot.at(x + side * 14, y), (Pixel { 0, 0, 0 })) << shot.path();
+        EXPECT_EQ(shot.at(x, y + side * 14), (Pixel { 0, 0, 0 })) << shot.path();
+        EXPECT_EQ(shot.at(x + side * 18, y), button) << shot.path();
     }
 }
 
