@@ -114,6 +114,30 @@ protected:
         };
     }
 
+    struct Record {
+        const char* lang;
+        const char* help;
+        const char* hint;
+    };
+    // A tooltip table of these records in a folder of its own beside the install folder.
+    fs::path other_table(std::initializer_list<Record> records)
+    {
+        fs::path const other = folder.folders.install.parent_path() / "other";
+        fs::create_directories(other);
+        EXPECT_TRUE(vok::dbf::create_table(other / "ayuda.DBF", vok::schemas::ayuda()).is_ok());
+        std::unique_ptr<vok::dbf::Table> table;
+        EXPECT_TRUE(vok::dbf::Table::open(other / "ayuda.DBF", vok::dbf::OpenMode::Exclusive, &table).is_ok());
+        for (const Record& record : records) {
+            if (!table)
+                break;
+            EXPECT_TRUE(table->append_blank().is_ok());
+            table->set_text("LANG_ID", record.lang);
+            table->set_text("HELP_ID", record.help);
+            table->set_text("HINT", record.hint);
+        }
+        return other;
+    }
+
     // The width of a tip over a text, with the headless font's 6 pixels a character.
     static int tip_width(std::string_view text) { return static_cast<int>(text.size()) * 6 + 8; }
 
@@ -218,26 +242,9 @@ TEST_F(Tooltips, ANeighbourTipsAtOnceAndAClickKeepsTheTipAwayFromItsButton)
 
 TEST_F(Tooltips, TheOverrideFileChoosesTheTableWhoseKeysMatchWhole)
 {
-    fs::path const other = folder.folders.install.parent_path() / "other";
-    fs::create_directories(other);
-    ASSERT_TRUE(vok::dbf::create_table(other / "ayuda.DBF", vok::schemas::ayuda()).is_ok());
-    {
-        std::unique_ptr<vok::dbf::Table> table;
-        ASSERT_TRUE(vok::dbf::Table::open(other / "ayuda.DBF", vok::dbf::OpenMode::Exclusive, &table).is_ok());
-        struct Record {
-            const char* lang;
-            const char* help;
-            const char* hint;
-        };
-        // A key of fewer digits is no match; the first of two records with the key is used.
-        for (const Record& record : { Record { "0001", "06", "a shorter key" }, Record { "0001", "0005", "   Otra tabla   " },
-                 Record { "0001", "0005", "the second record" } }) {
-            ASSERT_TRUE(table->append_blank().is_ok());
-            table->set_text("LANG_ID", record.lang);
-            table->set_text("HELP_ID", record.help);
-            table->set_text("HINT", record.hint);
-        }
-    }
+    // A key of fewer digits is no match; the first of two records with the key is used.
+    fs::path const other = other_table({ { "0001", "06", "a shorter key" }, { "0001", "0005", "   Otra tabla   " },
+        { "0001", "0005", "the second record" } });
     // Blanks and a line end around it, and no closing separator.
     folder.write(folder.folders.install / "CurDir1.tx", "  " + other.string() + " \r\n");
 
@@ -264,25 +271,7 @@ TEST_F(Tooltips, TheOverrideFileChoosesTheTableWhoseKeysMatchWhole)
 // is in the chosen language too.
 TEST_F(Tooltips, TipsAreInTheChosenLanguageOrTheFirst)
 {
-    fs::path const other = folder.folders.install.parent_path() / "other";
-    fs::create_directories(other);
-    ASSERT_TRUE(vok::dbf::create_table(other / "ayuda.DBF", vok::schemas::ayuda()).is_ok());
-    {
-        std::unique_ptr<vok::dbf::Table> table;
-        ASSERT_TRUE(vok::dbf::Table::open(other / "ayuda.DBF", vok::dbf::OpenMode::Exclusive, &table).is_ok());
-        struct Record {
-            const char* lang;
-            const char* help;
-            const char* hint;
-        };
-        for (const Record& record : { Record { "0001", "0005", "Alumnos" }, Record { "0001", "0014", "Resultados" },
-                 Record { "0002", "0014", "Results" } }) {
-            ASSERT_TRUE(table->append_blank().is_ok());
-            table->set_text("LANG_ID", record.lang);
-            table->set_text("HELP_ID", record.help);
-            table->set_text("HINT", record.hint);
-        }
-    }
+    fs::path const other = other_table({ { "0001", "0005", "Alumnos" }, { "0001", "0014", "Resultados" }, { "0002", "0014", "Results" } });
     folder.write(folder.folders.install / "CurDir1.tx", other.string());
 
     struct Case {
