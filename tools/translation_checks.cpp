@@ -1,4 +1,5 @@
 #include "engine/common/schemas.h"
+#include "launcher/advisor/advisor.h"
 #include "platform/base/codepage.h"
 #include "platform/base/text.h"
 #include "tools/check_context.h"
@@ -26,6 +27,7 @@ struct Limit {
     int index;
     int length;
 };
+constexpr int status_line_length = 96;
 constexpr Limit length_limits[] = {
     { 57, schemas::lesson_width },
     { 115, schemas::lesson_width },
@@ -64,6 +66,27 @@ constexpr Limit length_limits[] = {
     { 372, 25 },
     { 374, 25 },
     { 388, 17 },
+    // Its preset radio buttons: 120 pixels.
+    { 348, 20 },
+    { 349, 20 },
+    { 350, 20 },
+    // Its status line: 560 pixels in 8-point type.
+    { 352, status_line_length },
+    { 354, status_line_length },
+    { 356, status_line_length },
+    { 358, status_line_length },
+    { 360, status_line_length },
+    { 362, status_line_length },
+    { 364, status_line_length },
+    { 366, status_line_length },
+    { 368, status_line_length },
+    { 370, status_line_length },
+    { 371, status_line_length },
+    { 373, status_line_length },
+    { 375, status_line_length },
+    { 391, status_line_length },
+    // The name box of the initial evaluation's intro: 164 pixels in 10-point type.
+    { 333, 22 },
     { 35, schemas::course_width },
     { 36, schemas::course_width },
     { 37, schemas::course_width },
@@ -121,7 +144,13 @@ constexpr int sentence_slots[] = { 88, 89, 90, 92 };
 // Soft limits: longer texts are cut on the screen.
 constexpr int advice_texts[] = { 119, 125, 128, 195, 202, 203, 260, 275, 281, 289, 295, 334, 335 };
 constexpr int advice_length = 3 * 65;
-constexpr int launcher_advice_length = 3 * 70;
+constexpr int launcher_line_length = 70;
+
+// The launcher's advice panel is 446 x 36 pixels in 10-point type: two of the three lines the
+// launcher cuts an advice into.
+bool fits_launcher_panel(std::string_view text) { return launcher::advice_lines(text)[2].empty(); }
+const std::string three_panel_lines = "takes three lines of the launcher's advice panel, which shows two (lines of about "
+    + std::to_string(launcher_line_length) + " characters).";
 
 bool has_line_end(std::string_view text)
 {
@@ -161,6 +190,8 @@ private:
     void check_shapes();
     void check_relations();
     void check_sentence();
+    void check_launcher_advice();
+    void check_names();
     void check_soft_limits();
 
     CheckContext& m_context;
@@ -172,6 +203,8 @@ void TextRules::run()
     check_shapes();
     check_relations();
     check_sentence();
+    check_launcher_advice();
+    check_names();
     check_soft_limits();
 }
 
@@ -347,10 +380,49 @@ void TextRules::check_sentence()
     if (const size_t mark = sentence.find('@'); mark != std::string::npos)
         sentence.replace(mark, 1, "s");
     sentence += '.';
-    if (static_cast<int>(sentence.size()) > launcher_advice_length)
-        warn(86,
-            "the missing-sections sentence with every part missing has " + std::to_string(sentence.size())
-                + " characters; the advice bar shows about " + std::to_string(launcher_advice_length) + ".");
+    if (!fits_launcher_panel(sentence))
+        fail(86, "the missing-sections sentence with every part missing " + three_panel_lines);
+}
+
+void TextRules::check_launcher_advice()
+{
+    for (int index = 61; index <= 80; ++index) {
+        if (have({ index }) && !fits_launcher_panel(T(index)))
+            fail(index, shown(index) + " " + three_panel_lines);
+    }
+}
+
+// One thing, one name: what the student reads in one place is what another calls it.
+void TextRules::check_names()
+{
+    for (const int index : { 212, 332, 333 }) {
+        if (have({ 184, index }) && T(index) != T(184))
+            fail(index,
+                "must be " + shown(184) + ", as text 184: each names the initial evaluation, which the "
+                    + "student should know by one name.");
+    }
+    if (have({ 348, 349, 350 })) {
+        auto name = [this](int index) { return std::string(trim(T(index).substr(0, T(index).find('(')))); };
+        if (name(348) == name(349) || name(349) == name(350) || name(348) == name(350))
+            fail(349, "the three preset captions (348 to 350) must name their age groups apart, not only by number.");
+    }
+    // The level list's own help shows only once a level is chosen; the line shown before names them.
+    for (const int level : { 389, 390 }) {
+        if (have({ 352, level }) && !T(level).empty() && !contains(T(352), T(level)))
+            fail(352,
+                "must name level " + shown(level) + " (text " + std::to_string(level)
+                    + "): the student chooses a level before the level list's help shows.");
+    }
+    // Text 371 is the help of two check boxes: it names each row by its label, unit left out.
+    for (const int label : { 369, 372 }) {
+        if (!have({ 371, label }))
+            continue;
+        std::string const row(trim(T(label).substr(0, T(label).find('('))));
+        if (!row.empty() && !contains(T(371), row))
+            fail(371,
+                "must name the row \"" + oem_to_utf8(row) + "\" (text " + std::to_string(label)
+                    + "): it is the help of that row's check box and of another.");
+    }
 }
 
 void TextRules::check_soft_limits()
@@ -360,12 +432,6 @@ void TextRules::check_soft_limits()
             warn(index,
                 "has " + std::to_string(T(index).size())
                     + " characters; the advice shows three lines of about 65, the rest is dropped.");
-    }
-    for (int index = 61; index <= 80; ++index) {
-        if (have({ index }) && static_cast<int>(T(index).size()) > launcher_advice_length)
-            warn(index,
-                "has " + std::to_string(T(index).size())
-                    + " characters; the launcher's advice bar shows three lines of about 70.");
     }
     // Advice joined from a start, a figure and an end: the widest figure the code writes.
     for (const auto& [start, figure, end] : { std::tuple { 205, 4, 206 }, std::tuple { 321, 4, 323 },

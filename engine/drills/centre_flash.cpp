@@ -6,9 +6,13 @@ namespace {
 
 SpanFamily centre_flash_family()
 {
-    return { .CARA_ini = 6, .erase_margin = 1, .seed_each_block = true, .frame = FrameRules(),
+    // Esc never ends a run: only Stop and the run length do.
+    FrameRules frame;
+    frame.escape_ends_run = false;
+    return { .CARA_ini = 6, .erase_margin = 1, .seed_each_block = true, .frame = frame,
         .preset_width = &EngineState::nPar5a, .preset_period = &EngineState::nPar5b, .width_within_lesson = false,
-        .best_width_after_change = true, .lock_message_again = false, .console_clicks_only = true };
+        .best_width_after_change = true, .lock_message_again = false, .console_clicks_only = true,
+        .gap_from_hundredths = true };
 }
 
 }
@@ -27,7 +31,7 @@ void CentreFlashDrill::begin_run(DrillCall& call)
     m_nLmm = 1;
 }
 
-// One block a pass, so the shell's run-end, Stop and Esc tests come before every block.
+// One block a pass, so the shell's run-end and Stop tests come before every block.
 bool CentreFlashDrill::run_pass(DrillCall& call)
 {
     if (show())

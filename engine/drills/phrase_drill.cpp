@@ -75,9 +75,11 @@ PhraseDrill::PhraseDrill(PhraseLayout layout)
 
 FrameRules PhraseDrill::rules() const
 {
+    // Esc ends a run only in the layouts with pages, at the end of the page.
     return { .waits_see_control_keys = false,
         .hide_status_line = !m_variant.keep_status_line,
-        .fixed_frame_background = std::nullopt };
+        .fixed_frame_background = std::nullopt,
+        .escape_ends_run = m_variant.layout != PhraseLayout::CentreRows };
 }
 
 bool PhraseDrill::first_run_due(DrillCall& call)
@@ -144,7 +146,8 @@ bool PhraseDrill::run_pass(DrillCall& call)
         paired_page(call);
         break;
     }
-    // The shell ends the run on Stop, on an Esc read during the pass, and on the run length.
+    // The shell ends the run on Stop, on the run length and, with pages, on an Esc read during
+    // the page.
     return true;
 }
 

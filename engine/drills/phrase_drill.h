@@ -13,8 +13,9 @@
 // hit window of one line. The window otherwise closes after every third line of the call.
 //
 // On every way out the student's final period goes into the record; a refused lock loses only
-// that, the words per minute are returned all the same. An Esc ends a run after the line
-// ("EJ5") or the page in which it was read, as the run shell's escape_read() has it.
+// that, the words per minute are returned all the same. An Esc ends a run after the page in
+// which it was read, as the run shell's escape_read() has it; "EJ5" has no pages, and Esc never
+// ends its runs.
 
 #include "engine/drills/run_shell.h"
 

@@ -86,6 +86,8 @@ double DrillCall::words_per_minute() const { return vok::INT(PALABRAS * 60 / std
 
 int DrillCall::face(int k) const { return vok::language_face(state.nLenguaAct, k); }
 
+bool DrillCall::escape_ends_run() const { return m_rules.escape_ends_run && m_escape_read; }
+
 int DrillCall::code_of(const vok::Event& event) const
 {
     if (m_rules.waits_see_control_keys && event.code == vok::events::keyboard)
@@ -210,12 +212,12 @@ void DrillCall::run_once()
         m_echo.reset();
         while (state.APARECE && !run_over()) {
             long const reads_before = m_reads;
-            if (!m_drill.run_pass(*this) || m_escape_read)
+            if (!m_drill.run_pass(*this) || escape_ends_run())
                 break;
             // A pass that showed nothing still keeps Stop, Esc and the speed keys working.
             if (m_reads == reads_before) {
                 timed_wait(0.0);
-                if (m_escape_read)
+                if (escape_ends_run())
                     break;
             }
         }

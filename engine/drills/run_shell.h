@@ -29,6 +29,9 @@ struct FrameRules {
     bool hide_status_line { true };
     // The fixed run length's frame is drawn on this background (none: the plain frame).
     std::optional<int> fixed_frame_background;
+    // An Esc read during a pass ends the run after it. Otherwise only Stop, the run length and
+    // the drill's own pass end it.
+    bool escape_ends_run { true };
 };
 
 // The slots, in the order the shell reaches them.
@@ -101,9 +104,9 @@ public:
     void timed_wait(double seconds, const std::function<void(int code)>& answer = {});
     // How many events the timed waits have read so far (the shell polls for a pass that read none).
     long reads() const { return m_reads; }
-    // An Esc was read by a timed wait of this run. The run ends after the pass under way, so
-    // Esc always stops a run, not only when it happens to be the last event a phase read;
-    // a drill tests this where it looks for Esc between its blocks.
+    // An Esc was read by a timed wait of this run. Where the frame says Esc ends a run, it ends
+    // after the pass under way, not only when it happens to be the last event a phase read; a
+    // drill tests this where it looks for Esc between its blocks.
     bool escape_read() const { return m_escape_read; }
 
     // The status line text of the current start panel and run.
@@ -127,6 +130,8 @@ private:
     void run_once();
     void after_run_panel();
     void results_screen();
+    // An Esc read in this run ends it, by the family's rule.
+    bool escape_ends_run() const;
     // The key code the shell's own waits compare: with `waits_see_control_keys` a key typed on
     // a focused control counts too.
     int code_of(const vok::Event&) const;

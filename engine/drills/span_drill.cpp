@@ -12,10 +12,12 @@ namespace {
 
 constexpr std::string_view target_gaps = "3985457966";
 
-// The gap digit the clock's whole seconds pick: their last digit chooses a place of sFrec.
-int gap_of(const EngineState& state, double time_of_day)
+// The gap digit the clock picks: the last digit of its whole seconds, or of its hundredths,
+// chooses a place of sFrec.
+int gap_of(const EngineState& state, std::int64_t hundredths_of_day, bool from_hundredths)
 {
-    auto const place = static_cast<int>(vok::MOD(vok::INT(time_of_day), 10)) + 1;
+    std::int64_t const reading = from_hundredths ? hundredths_of_day : hundredths_of_day / 100;
+    auto const place = static_cast<int>(reading % 10) + 1;
     return static_cast<int>(vok::VAL(vok::SUBSTR(state.sFrec, place, 1)));
 }
 
@@ -70,7 +72,7 @@ void SpanDrill::set_up(DrillCall& call)
     m_lIzquierda = m_lDerecha = false;
     state.nContPar = 0;
     state.sFrec = std::string(target_gaps);
-    state.nSigu = gap_of(state, call.time_of_day());
+    next_gap(call);
     m_cMensaF.clear();
     m_pace_update = PaceUpdate::Unchanged;
 }
@@ -196,7 +198,7 @@ void SpanDrill::block_cycle(DrillCall& call, int row, const std::function<int(in
         write_status(call);
     }
     if (target)
-        next_gap(call);
+        end_target(call);
 }
 
 void SpanDrill::width_step(DrillCall& call)
@@ -284,9 +286,14 @@ void SpanDrill::write_status(DrillCall& call)
 
 void SpanDrill::next_gap(DrillCall& call)
 {
+    call.state.nSigu = gap_of(call.state, call.desktop.clock().time_of_day(), m_family.gap_from_hundredths);
+}
+
+void SpanDrill::end_target(DrillCall& call)
+{
     EngineState& state = call.state;
     state.nContPar = 0;
-    state.nSigu = gap_of(state, call.time_of_day());
+    next_gap(call);
     state.bCheca = false;
     m_run.lSi = true;
 }

@@ -10,7 +10,8 @@
 // alarms) leaves the student's best pace alone. The best width period is only the one with the
 // fewest omissions, so a student who never answered would otherwise have the pace raised.
 // Esc ends a run after the row (row blocks) or the page (two columns) in which it was read,
-// as the run shell's escape_read() reports it, not only when it was the event read last.
+// as the run shell's escape_read() reports it, not only when it was the event read last; it
+// never ends a centre-flash run.
 
 #include "engine/drills/drill_results.h"
 #include "engine/drills/run_shell.h"
@@ -47,6 +48,9 @@ struct SpanFamily {
     bool best_width_after_change { false };
     bool lock_message_again { true };     // a refused record lock is told once more by the drill
     bool console_clicks_only { false };   // a click on a control (Stop, Faster) is no answer
+    // The gap to the next target is drawn by the clock's hundredths digit, not by the last
+    // digit of its whole seconds.
+    bool gap_from_hundredths { false };
 };
 
 // The counters and flags of one run, as the block cycle keeps them.
@@ -107,7 +111,8 @@ private:
     void judge_answer(EngineState&, bool left);
     void width_step(DrillCall&);
     void write_status(DrillCall&);
-    void next_gap(DrillCall&);
+    void next_gap(DrillCall&);   // nSigu drawn from the clock
+    void end_target(DrillCall&); // after a target block: the count starts again to a new gap
 
     SpanFamily m_family;
     bool m_show;

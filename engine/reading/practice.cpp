@@ -346,9 +346,11 @@ private:
                     break;
                 ++nBloques;
             }
-            EOF_ = nBloques >= nMaxLines;
         }
-        if (PALABRAS_LIN != stopped && state.APARECE) {
+        // A pass stopped on its last row has not read the text to its end.
+        bool const read_through = PALABRAS_LIN != stopped && state.APARECE;
+        EOF_ = read_through && nBloques >= nMaxLines;
+        if (read_through) {
             TOT_PAL += PALABRAS;
             state.TOT_SEG += TIEMPO(HR_INICIO, TIM(m_engine));
         }

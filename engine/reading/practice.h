@@ -6,7 +6,8 @@
 //
 //   PRACTICA   "PR1"  pages of paired-block rows, each row in two pieces at column 1
 //   PRACTICA2  "PR2"  pages of two columns of single-block rows, at columns 1 and 40
-//   PRACTICA3  "PR3"  one pass over the whole text, each row centred on console rows 12 and 11
+//   PRACTICA3  "PR3"  one pass over the whole text, row by row on console rows 12 and 11, every
+//                     row from the one column that centres the block width
 //
 // Before the call the lesson runner has laid the text out in TodoEsp (and TODO) at the
 // student's block width: paired rows for PR1, single rows for PR2 and PR3.
@@ -26,6 +27,8 @@
 // Where these practices differ from the course's first engine, each for a fault it had:
 //  - The last row of a text that holds words is always presented (a page ending one row
 //    before it finished the text without showing it); trailing blank rows are not.
+//  - A centre pass stopped (Stop or Esc) on its last row has not read the text to its end, as
+//    a stopped page has not: it counted as a finished reading at speed 0.
 //  - On the centre practice's summaries every ending but Repeat is Finish or Continue: a typed
 //    Enter left CRT blank there, which started a pass that counted no words from then on.
 

@@ -41,7 +41,8 @@ std::string report_path(const Engine& engine) { return engine.state.cDirAct + "V
 vok::Status write_report(Engine& engine, const std::vector<std::string>& sorted_lines)
 {
     std::string const report = report_text(engine.state.aTa, sorted_lines, engine.desktop.clock().today());
-    return engine.files.write_file(report_path(engine), vok::oem_to_ansi(report));
+    // Only the desktop's text editor reads it, and on Linux that expects UTF-8.
+    return engine.files.write_file(report_path(engine), vok::oem_to_utf8(report));
 }
 
 }

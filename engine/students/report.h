@@ -23,7 +23,8 @@ std::string report_text(const vok::Translations&, const std::vector<std::string>
 // The report path, "c:\VistaPrevia.tx".
 std::string report_path(const Engine&);
 
-// Writes the report of the lines, in ANSI, over the previous one; today's date from the clock.
+// Writes the report of the lines, in UTF-8 (its columns count characters), over the previous
+// one; today's date from the clock.
 vok::Status write_report(Engine&, const std::vector<std::string>& sorted_lines);
 
 }

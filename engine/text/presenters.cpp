@@ -157,12 +157,19 @@ int REE_LINE(Engine& engine, std::string_view row, int console_row, int, bool, d
     vok::Desktop& desktop = engine.desktop;
     desktop.hide_cursor();
     desktop.set_focus(stop_button);
+    int const piece_length = block_width(width);
+    std::string_view const text = vok::trim_right(row);
+    if (piece_length < 1 || text.empty())
+        return 0;
     Presentation presentation(engine);
     int const columns = state.QQ == 0 ? 79 : 74;
+    // The block width centred, not the piece: every row of the text starts at one column.
+    int const column = static_cast<int>(vok::INT((columns - piece_length) / 2.0)) + 2;
     int words = 0;
-    for (const std::string& piece : column_pieces(row, width)) {
-        int const length = static_cast<int>(piece.size());
-        desktop.write(console_row, static_cast<int>(vok::INT((columns - length) / 2.0)) + 2, piece);
+    for (size_t start = 0; start < text.size(); start += static_cast<size_t>(piece_length)) {
+        std::string piece(row.substr(start, static_cast<size_t>(piece_length)));
+        piece.resize(static_cast<size_t>(piece_length), ' ');
+        desktop.write(console_row, column, piece);
         words += CUENTA_PAL(piece) - 1;
         presentation.expose();
         desktop.write(console_row, 0, blanks(80));

@@ -35,9 +35,11 @@ int REE_LINEA_C(Engine&, std::string_view row, int console_row, int console_colu
 // COLOR1; the cursor is left behind the last one. The flag is not used.
 int RESP_COL(Engine&, std::string_view row, int console_row, int console_column, bool flag, double width);
 
-// REE_LINE(row, console row, column, keep, width): centre practice; each piece centred on the
-// console row, then the row blanked. Gives the focus to `stop_button`. Column and keep are
-// not used. The words of a piece are CUENTA_PAL(piece) - 1.
+// REE_LINE(row, console row, column, keep, width): centre practice; the row in pieces of the
+// block width, blanks and all (a single-block row is one piece), each written at the column
+// that centres the block width, so every row starts at one column; then the console row
+// blanked. Gives the focus to `stop_button`. Column and keep are not used. The words of a
+// piece are CUENTA_PAL(piece) - 1.
 int REE_LINE(Engine&, std::string_view row, int console_row, int column, bool keep, double width,
     vok::ControlId stop_button);
 

@@ -1,5 +1,6 @@
 #include "launcher/advisor/advisor.h"
 
+#include "engine/common/course_parts.h"
 #include "engine/common/time_of_day.h"
 #include "launcher/shell/shell.h"
 #include "platform/base/text.h"
@@ -86,6 +87,19 @@ void replace_first(std::string& sentence, std::string_view mark, std::string_vie
 {
     if (std::size_t const found = sentence.find(mark); found != std::string::npos)
         sentence.replace(found, mark.size(), by);
+}
+
+// The first comma becomes a blank, or goes when a blank follows it already (the parts are
+// written ", part"), so the sentence never holds two blanks there.
+void blank_first_comma(std::string& sentence)
+{
+    std::size_t const comma = sentence.find(',');
+    if (comma == std::string::npos)
+        return;
+    if (comma + 1 < sentence.size() && sentence[comma + 1] == ' ')
+        sentence.erase(comma, 1);
+    else
+        sentence[comma] = ' ';
 }
 
 int running_seconds(Launcher& launcher)
@@ -213,8 +227,8 @@ std::string LECINCO(const LauncherState& state)
     int missing = 0;
     if (int const lesson = first_in_progress(state); lesson != 0) {
         sentence += state.aTa[texts::lesson_parts[at(lesson)]];
-        // The evaluation is named at level B too.
-        int const slots = lesson == 1 ? 3 : 4;
+        // Level B ends a lesson before its evaluation: there it is never missing.
+        int const slots = lesson == 1 || state.lNivelB ? vok::evaluation_slot - 1 : vok::evaluation_slot;
         for (int slot = 1; slot <= slots; ++slot) {
             if (state.EJ[at(lesson)][at(slot)] == 0) {
                 ++missing;
@@ -225,7 +239,7 @@ std::string LECINCO(const LauncherState& state)
     // Each part begins with a comma: the first goes, the last becomes "and", and the sentence
     // says one part or several. A text without a mark is left as it is there.
     if (missing == 1) {
-        replace_first(sentence, ",", " ");
+        blank_first_comma(sentence);
         replace_first(sentence, "xxx", state.aTa[texts::one_part]);
         replace_first(sentence, "@", "");
     } else {
@@ -234,7 +248,7 @@ std::string LECINCO(const LauncherState& state)
         if (last != std::string::npos)
             sentence.replace(last, 1, state.aTa[texts::last_joint]);
         if (first != std::string::npos && first != last)
-            sentence[first] = ' ';
+            blank_first_comma(sentence);
         replace_first(sentence, "xxx", state.aTa[texts::several_parts]);
         replace_first(sentence, "@", "s");
     }

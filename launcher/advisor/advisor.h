@@ -33,7 +33,8 @@ void QUE_HACER(Launcher&);
 // The rules from `place` on (0: their start): the text of the next advice that applies, with
 // `place` moved past it; nothing when none is left. `running` is the seconds since start-up.
 std::optional<std::string> next_advice(const LauncherState&, int running, int* place);
-// The parts still missing in the first lesson in progress, as one sentence.
+// The parts still missing in the first lesson in progress, as one sentence; at level B the
+// lesson's evaluation is never among them.
 std::string LECINCO(const LauncherState&);
 
 // ---- Advice bar and panel

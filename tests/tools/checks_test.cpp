@@ -51,6 +51,30 @@ INSTANTIATE_TEST_SUITE_P(Checks, BrokenRule,
             "(text 188)", "at most 70" },
         BrokenCase { "presets label too long",
             [](Fixture& f) { f.set_text(359, "Ancho de bloque, lecciones 2 y 3"); }, "(text 359)", "at most 25" },
+        BrokenCase { "presets status line too long",
+            [](Fixture& f) { f.set_text(371, std::string(97, 'x')); }, "(text 371)", "at most 96" },
+        BrokenCase { "preset caption too long",
+            [](Fixture& f) { f.set_text(348, "Jóvenes y adolescentes (1)"); }, "(text 348)", "at most 20" },
+        // The launcher's panel shows two lines: this one needs a third for its last word.
+        BrokenCase { "launcher advice on three lines",
+            [](Fixture& f) {
+                f.set_text(70,
+                    "Sigue con el curso: elige en la barra la siguiente lección disponible. Recuerda que "
+                    "conviene hacer las lecciones en orden y leer con calma la descripción de cada parte.");
+            },
+            "(text 70)", "takes three lines of the launcher's advice panel" },
+        BrokenCase { "missing-sections sentence on three lines",
+            [](Fixture& f) { f.set_text(88, ", el ejercicio de campo visual con los bloques de letras que aparecen en el centro"); },
+            "(text 86)", "takes three lines of the launcher's advice panel" },
+        BrokenCase { "initial evaluation under two names",
+            [](Fixture& f) { f.set_text(332, "Evaluación inicial"); }, "(text 332)", "must be \"Eval. inicial\"" },
+        BrokenCase { "presets told apart by number only", [](Fixture& f) { f.set_text(349, "Jóvenes (2)"); },
+            "(text 349)", "name their age groups apart" },
+        BrokenCase { "opening status without the levels",
+            [](Fixture& f) { f.set_text(352, "Elige un grupo."); }, "(text 352)", "must name level \"Nivel B\"" },
+        BrokenCase { "shared box help naming one row",
+            [](Fixture& f) { f.set_text(371, "Nota mínima: marcado, rechaza."); }, "(text 371)",
+            "must name the row \"Margen\"" },
         BrokenCase { "joint without its blank", [](Fixture& f) { f.set_text(131, "sin blanco"); },
             "(text 131)", "must begin with a blank" },
         BrokenCase { "joint without its final blank", [](Fixture& f) { f.set_text(208, "Velocidad:"); },
@@ -277,7 +301,6 @@ TEST(Checks, TextsTooLongForTheirPlaceAreWarnings)
     const std::string long_text(200, 'x');
     const Case cases[] = {
         { 195, long_text, "(text 195)", "three lines of about 65" },
-        { 70, std::string(230, 'x'), "(text 70)", "three lines of about 70" },
         { 323, " " + long_text, "(text 323)", "text 321, the figure and this text" },
         { 206, " " + long_text, "(text 206)", "text 205, the figure and this text" },
         { 331, " " + long_text, "(text 331)", "text 330, the figure and this text" },

@@ -4,6 +4,7 @@
 #include "engine/common/schemas.h"
 #include "platform/base/codepage.h"
 #include "platform/dbf/table.h"
+#include "support/shipped_texts.h"
 #include "tools/builder.h"
 
 #include <gtest/gtest.h>
@@ -46,6 +47,22 @@ TEST(Data, IsComplete)
     TemporaryFolder folder { "vok-data" };
     const Problems problems = build_install_folder(source, folder.path(), CheckOptions { true });
     EXPECT_FALSE(problems.has_errors()) << problems.text();
+}
+
+// A span drill's verdict judges its last run, the feedback beside it the whole call: a verdict
+// that praises says it is the last run's, so it never reads as praise of a call the feedback
+// asks to repeat.
+TEST(Data, PraisingVerdictsSpeakOfTheLastRun)
+{
+    struct Case {
+        int language;
+        const char* last_run;
+    } const cases[] = { { 1, "última vuelta" }, { 2, "last run" } };
+    for (const auto& c : cases) {
+        const Translations texts = test_support::shipped_texts(c.language);
+        for (const int verdict : { 296, 313 })
+            EXPECT_TRUE(contains(texts[verdict], utf8_to_oem(c.last_run))) << oem_to_utf8(texts[verdict]);
+    }
 }
 
 TEST(Data, PresetsAreTheFactoryLines)

@@ -1,5 +1,5 @@
 // The engine program itself, headless with an operator script, running lesson 1's centre-flash
-// drill for a student who never answers.
+// drill for a student who never answers, and for one who presses Esc during the run.
 
 #include "platform/base/text.h"
 #include "support/install_folder.h"
@@ -18,25 +18,36 @@ namespace {
 
 namespace fs = std::filesystem;
 
+struct ProgramRun {
+    int exit_code { -1 };
+    std::string errors; // the message boxes the engine wrote
+};
+
+// Lesson 1 run by the engine program for ANA, the student following `script`.
+ProgramRun run_lesson_1(const test_support::TemporaryFolder& root, const vok::Folders& folders, const std::string& script)
+{
+    test_support::LessonFolders::write(folders.install / "CTL" / "SECUEN.CIA", "KOLVA201000");
+    test_support::LessonFolders::write(root.path() / "script.txt", script);
+    std::string const command = "VOK_DESKTOP=headless VOK_OPERATOR='"
+        + (root.path() / "script.txt").string() + "' VOK_INSTALL_DIR='" + folders.install.string()
+        + "' VOK_MACHINE_DIR='" + folders.machine.string() + "' '" + VOK_ENGINE_PROGRAM + "' 101 >/dev/null 2>'"
+        + (root.path() / "errors.txt").string() + "'";
+    int const status = std::system(command.c_str());
+    return { WIFEXITED(status) ? WEXITSTATUS(status) : -1, test_support::read_file(root.path() / "errors.txt") };
+}
+
 TEST(CentreFlashProgram, AStudentWhoNeverAnswersIsRefusedTheZeroScoreAndTheProgramEndsWell)
 {
     test_support::TemporaryFolder const root { "vok-ej4-program" };
     vok::Folders const folders = test_support::folders_below(root.path());
     ASSERT_TRUE(test_support::build_install_folder(folders));
     ASSERT_TRUE(test_support::add_lesson_student(folders));
-    test_support::LessonFolders::write(folders.install / "CTL" / "SECUEN.CIA", "KOLVA201000");
     // Enter the drill's intro, start the fixed 5-minute run, answer nothing, Finish and
     // Continue; acknowledge the refusal, then skip the drill when its intro comes again.
-    test_support::LessonFolders::write(root / "script.txt",
-        "click face 108\nclick face 111\nclick face 106\nclick face 110\nanswer ok\nclick face 109\n");
-
-    std::string const command = "VOK_DESKTOP=headless VOK_OPERATOR='" + (root / "script.txt").string()
-        + "' VOK_INSTALL_DIR='" + folders.install.string() + "' VOK_MACHINE_DIR='" + folders.machine.string() + "' '"
-        + VOK_ENGINE_PROGRAM + "' 101 >/dev/null 2>'" + (root / "errors.txt").string() + "'";
-    int const status = std::system(command.c_str());
-    std::string const errors = test_support::read_file(root / "errors.txt");
-    ASSERT_TRUE(WIFEXITED(status)) << errors;
-    EXPECT_EQ(WEXITSTATUS(status), 0) << errors;
+    ProgramRun const run = run_lesson_1(
+        root, folders, "click face 108\nclick face 111\nclick face 106\nclick face 110\nanswer ok\nclick face 109\n");
+    std::string const& errors = run.errors;
+    EXPECT_EQ(run.exit_code, 0) << errors;
     // The log writer's one box: the zero score, and that it was not recorded.
     EXPECT_EQ(errors, "Este resultado tiene una puntuación de 0.\r\nEl resultado no se ha guardado.\n");
 
@@ -50,6 +61,28 @@ TEST(CentreFlashProgram, AStudentWhoNeverAnswersIsRefusedTheZeroScoreAndTheProgr
     students->go_top();
     EXPECT_EQ(students->number("ULT_TIEMPO"), 9);
     EXPECT_EQ(students->number("ULT_BLOQUE"), 20);
+}
+
+// At level B (the shipped presets) with Enter on every digit, a stray Esc during the run is no
+// Stop: the run goes on to its 5 minutes and the drill is logged.
+TEST(CentreFlashProgram, AnEscDuringTheRunDoesNotCostTheStudentTheRun)
+{
+    test_support::TemporaryFolder const root { "vok-ej4-escape" };
+    vok::Folders const folders = test_support::folders_below(root.path());
+    ASSERT_TRUE(test_support::build_install_folder(folders));
+    ASSERT_TRUE(test_support::add_lesson_student(folders));
+    // Enter the intro, start, Esc 10 seconds in, then Finish, Continue, and skip the next intro.
+    ProgramRun const run = run_lesson_1(root, folders,
+        "digits 13\nclick face 108\nclick face 111\nwait 10\nkey 27\nclick face 106\nclick face 110\nclick face 109\n");
+    EXPECT_EQ(run.exit_code, 0) << run.errors;
+    EXPECT_EQ(run.errors, "");
+
+    std::unique_ptr<vok::dbf::Table> log = test_support::open_table(folders.install / "BITACORA.DBF");
+    ASSERT_TRUE(log);
+    ASSERT_EQ(log->record_count(), 1);
+    log->go_top();
+    EXPECT_EQ(vok::trim_right(log->text("PARTE")), "EJ4");
+    EXPECT_GT(log->number("PUNTAJE"), 0);
 }
 
 }

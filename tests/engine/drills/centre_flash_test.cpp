@@ -6,6 +6,7 @@
 #include "engine/drills/centre_flash.h"
 #include "engine/text/callbacks.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <random>
@@ -56,6 +57,17 @@ protected:
         auto const hits = last.find(marker(292)) + marker(292).size();
         auto const errors = last.find(marker(293)) + marker(293).size();
         return { std::stoi(last.substr(hits, 4)), std::stoi(last.substr(errors)) };
+    }
+
+    // One run of a minute (the spinner is offered), finished, and the results closed.
+    ScriptOperator one_minute_run()
+    {
+        engine.state.EJ[1][1] = 1;
+        ScriptOperator script;
+        script.then(spin_to(1));
+        script.then(click(faces::start)).then(steps::wait_for_face(faces::finish)).then(click(faces::finish));
+        script.then(click(faces::go_on));
+        return script;
     }
 
     // The bar the drill lays on its way out is the last control made, and still there.
@@ -246,12 +258,8 @@ TEST_F(CentreFlashTest, ALockedStudentRecordIsToldOnceAndSkipsTheResults)
 // A click on a run-panel button runs that button and answers nothing.
 TEST_F(CentreFlashTest, ClicksOnButtonsAreNoAnswers)
 {
-    engine.state.EJ[1][1] = 1; // the spinner is offered: a 1-minute run
     CentreFlashDrill drill;
-    ScriptOperator script;
-    script.then(spin_to(1));
-    script.then(click(faces::start)).then(steps::wait_for_face(faces::finish)).then(click(faces::finish));
-    script.then(click(faces::go_on));
+    ScriptOperator script = one_minute_run();
     struct Memory {
         BlockWatcher watcher;
         bool faster_due { false };
@@ -281,6 +289,52 @@ TEST_F(CentreFlashTest, ClicksOnButtonsAreNoAnswers)
     // Faster ran down to the exposure plus 0.1 s; Stop's right clicks did not stop the run.
     EXPECT_DOUBLE_EQ(engine.state.TIEMPO, 0.5);
     EXPECT_TRUE(engine.state.FIN_OK);
+}
+
+// The gap to the next target is the digit of "3985457966" at the place the clock's hundredths
+// digit picks, read when the call begins and when each target block ends (just before the next
+// block is written). The fixture starts at 10:00:00.00, so the hundredths digit of the time of
+// day is that of the virtual time.
+TEST_F(CentreFlashTest, TheClocksHundredthsSpaceTheTargets)
+{
+    CentreFlashDrill drill;
+    ScriptOperator script = one_minute_run();
+    std::int64_t const begun = desktop.virtual_clock().now();
+    run_span(drill, std::move(script));
+
+    std::vector<ConsoleWrite> const blocks = blocks_of(console_writes(desktop.transcript(), begun));
+    std::vector<int> targets; // block numbers, from 1
+    for (std::size_t index = 0; index < blocks.size(); ++index) {
+        std::array<std::optional<int>, 3> const digits = block_digits(blocks[index].text);
+        if (digits[0] || digits[1] || digits[2])
+            targets.push_back(static_cast<int>(index) + 1);
+    }
+    auto const gap = [](std::int64_t time) { return std::string_view("3985457966")[static_cast<std::size_t>(time % 10)] - '0'; };
+    ASSERT_GT(targets.size(), 5u);
+    EXPECT_EQ(targets.front(), gap(begun));
+    for (std::size_t index = 0; index + 1 < targets.size(); ++index) {
+        const ConsoleWrite& after_target = blocks[static_cast<std::size_t>(targets[index])];
+        EXPECT_EQ(targets[index + 1] - targets[index], gap(after_target.time)) << "after block " << targets[index];
+    }
+    EXPECT_THAT(std::vector<int>(targets.begin(), targets.begin() + 6), ::testing::ElementsAre(3, 10, 13, 20, 23, 30));
+}
+
+// Esc is no Stop in this drill: the run goes on to its length, and the call is finished.
+TEST_F(CentreFlashTest, EscNeverEndsARun)
+{
+    engine.state.EJ[1][1] = 1;
+    CentreFlashDrill drill;
+    ScriptOperator script;
+    script.then(spin_to(1)).then(click(faces::start)).then(wait(5)).then(steps::press(vok::key::escape));
+    script.then(wait(0.5)).then(steps::press(vok::key::escape));
+    script.then(steps::wait_for_face(faces::finish)).then(click(faces::finish)).then(click(faces::go_on));
+    std::int64_t const begun = desktop.virtual_clock().now();
+    double const wpm = run_span(drill, std::move(script));
+    std::vector<ConsoleWrite> const blocks = blocks_of(console_writes(desktop.transcript(), begun));
+    ASSERT_FALSE(blocks.empty());
+    EXPECT_GT(blocks.back().time - blocks.front().time, 5900); // blocks to the end of the minute
+    EXPECT_TRUE(engine.state.FIN_OK);
+    EXPECT_GT(wpm, 0);
 }
 
 // Without exposure at the shortest period a block comes every 0.06 s: a 9-minute run shows

@@ -392,8 +392,8 @@ TEST_F(PhraseDrillTest, BlockWidthsOutsideTheWindowStillRun)
     }
 }
 
-// Esc ends a run after the line under way ("EJ5") or at the end of its page, Stop or not.
-TEST_F(PhraseDrillTest, EscEndsTheRunAfterTheLineOrThePageUnderWay)
+// Esc ends a run at the end of its page, Stop or not, in the layouts with pages.
+TEST_F(PhraseDrillTest, EscEndsTheRunAtTheEndOfThePageUnderWay)
 {
     struct Case {
         PhraseLayout layout;
@@ -401,7 +401,6 @@ TEST_F(PhraseDrillTest, EscEndsTheRunAfterTheLineOrThePageUnderWay)
         std::size_t lines; // shown in the run, Esc typed during the 7th
     };
     for (const Case& c : std::vector<Case> {
-             { PhraseLayout::CentreRows, "EJ5", 7 },
              { PhraseLayout::Columns, "EJ6", 38 },
              { PhraseLayout::PairedRows, "EJ7", 40 },
              { PhraseLayout::PairedRowsOneLine, "EJ8", 40 },
@@ -418,6 +417,23 @@ TEST_F(PhraseDrillTest, EscEndsTheRunAfterTheLineOrThePageUnderWay)
         EXPECT_FALSE(engine.state.FIN_OK);
         EXPECT_EQ(lines(from).size(), c.lines);
     }
+}
+
+// "EJ5" has no pages and Esc never ends its runs: only Stop or the run length does.
+TEST_F(PhraseDrillTest, EscNeverEndsACentredRun)
+{
+    set_section("EJ5");
+    engine.state.EJ[1][2] = 1; // the spinner is offered: a 1-minute run
+    PhraseDrill drill(PhraseLayout::CentreRows);
+    ScriptOperator script;
+    script.then(spin_to(1)).then(click(faces::start)).then(wait(0.82 * 6 + 0.1)).then(steps::press(vok::key::escape));
+    script.then(wait(0.3)).then(steps::press(vok::key::escape));
+    script.then(steps::wait_for_face(faces::finish)).then(click(faces::finish)).then(click(faces::go_on));
+    desktop.set_operator(std::move(script));
+    EXPECT_GT(run_drill(engine, drill), 0);
+    EXPECT_TRUE(engine.state.FIN_OK);
+    // A line every 0.82 s for the whole minute.
+    EXPECT_EQ(lines().size(), 74u);
 }
 
 // Stopped during a matching left line, "EJ8" keeps its window open into the next run, whose

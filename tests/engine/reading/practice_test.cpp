@@ -27,8 +27,8 @@ Place place_of(Kind kind, int k)
         return { k / 2 % 3 + 1, k % 2 == 0 ? 1 : 21 };
     case Kind::columns: // three rows down the left column, three down the right
         return { k % 6 % 3 + 1, k % 6 < 3 ? 1 : 40 };
-    case Kind::centre: // rows 12 and 11 in turn, centred
-        return { 11 + (k + 1) % 2, (79 - 19) / 2 + 2 };
+    case Kind::centre: // rows 12 and 11 in turn, the block width centred
+        return { 11 + (k + 1) % 2, (79 - 20) / 2 + 2 };
     }
     return {};
 }
@@ -91,7 +91,8 @@ TEST_P(PracticeKinds, ReadToTheEndAtTheStudentsPace)
     for (int k = 0; k < 12; ++k) {
         SCOPED_TRACE("line " + std::to_string(k));
         const Write& piece = shown[static_cast<std::size_t>(k)];
-        EXPECT_EQ(piece.text, line_of(k));
+        // The centre practice shows the row's whole block width, the blank after the line too.
+        EXPECT_EQ(piece.text, kind == Kind::centre ? line_of(k) + " " : line_of(k));
         EXPECT_EQ(piece.row, place_of(kind, k).row);
         EXPECT_EQ(piece.column, place_of(kind, k).column);
         EXPECT_EQ(piece.colour, "W+/B");
@@ -181,6 +182,9 @@ INSTANTIATE_TEST_SUITE_P(Practices, PracticeFlows,
         Flow { "PageStopThenFinish", Kind::page, { { stop, 1.5 }, { finish } }, 0, 0, false, 2, "T" },
         Flow { "ColumnsStopThenFinish", Kind::columns, { { stop, 1.5 }, { finish } }, 0, 0, false, 2, "T" },
         Flow { "CentreStopThenFinish", Kind::centre, { { stop, 1.5 }, { finish } }, 0, 0, false, 2, "T" },
+        // Stopped on its last row (the 12th, from 10.12 s), the text is not read to its end.
+        Flow { "CentreStopOnTheLastRow", Kind::centre, { { stop, 10.3 }, { finish } }, 0, 0, false, 12, "T" },
+        Flow { "CentreEscapeOnTheLastRow", Kind::centre, { { escape, 10.7 }, { finish } }, 0, 0, false, 12, "T" },
         // Stop, then Repeat: the page again from its first row; the stopped attempt not counted.
         // Pages from 1.84 s to 7.36 s and on to 12.88 s: 6 + 5 whole seconds.
         Flow { "PageStopThenRepeat", Kind::page, { { stop, 1.5 }, { repeat }, { go_on }, { go_on }, { go_on } }, 261, 11, true, 14,

@@ -178,7 +178,10 @@ TEST_F(RegistrationProgram, RefusedNamesStoreNothing)
 {
     add({ "ANA" });
     write(folders.machine / "UltAlumno.tx", "ANA");
-    std::string const refused = box("El nombre no es válido: no puede estar vacío ni empezar con un espacio. No se ha guardado nada.");
+    std::string const refused = box("El nombre no es válido: no puede estar vacío, empezar con un espacio ni llevar el signo "
+                                    "\"@\", que el curso reserva para sí (un nombre que empieza por \"@\" le indica que "
+                                    "debe cerrarse). No se ha guardado nada. Si aún no hay ningún alumno elegido, el curso "
+                                    "se cerrará y te pedirá el nombre la próxima vez que lo abras.");
     for (const char* typed : { "", " luis", "a@b", "@luis" }) {
         std::string script = "choose (alumno nuevo)\n";
         if (*typed)

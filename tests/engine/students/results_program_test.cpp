@@ -1,6 +1,7 @@
 // Action 401 in the real engine program, headless, driven by an operator script: the orders,
 // the report as the editor receives it, and Finish ending the process.
 
+#include "platform/base/codepage.h"
 #include "platform/dbf/table.h"
 #include "support/install_folder.h"
 #include "support/lesson_run.h"
@@ -57,7 +58,7 @@ TEST(ResultsProgram, SortsPrintsEachOrderAndFinishEndsTheProcess)
             { "Lección 2", "Visual columnas", 250, 40, { 29, 2, 2024 }, "10:00:00" },
             { "Lección 1", "Visual centro", 1200, 50, { 1, 3, 2024 }, "11:00:00" },
             { "Lección 1", "Visual centro", 300, 90, { 1, 3, 2024 }, "12:00:00", "ANABEL" },
-            { "Eval. inicial", " ", 180, 90, { 28, 2, 2024 }, "09:00:00" },
+            { "Prueba inicial", " ", 180, 90, { 28, 2, 2024 }, "09:00:00" },
             { "Lección 1", "Frases centro", 90, 100, { 2, 3, 2024 }, "08:00:00", "ANA B" },
         }));
 
@@ -86,14 +87,14 @@ TEST(ResultsProgram, SortsPrintsEachOrderAndFinishEndsTheProcess)
     std::string const path = report.string() + "\n";
     EXPECT_EQ(slurp(root / "paths"), path + path + path + path + path);
 
-    // The report, byte for byte, in ANSI: name centred, the date, the body without the name.
-    std::string const header = "INFORME DE RESULTADOS DEL CURSO DE LECTURA R\xC1PIDA\r\n" + std::string(33, ' ')
+    // The report, byte for byte, in UTF-8: name centred, the date, the body without the name.
+    std::string const header = "INFORME DE RESULTADOS DEL CURSO DE LECTURA RÁPIDA\r\n" + std::string(33, ' ')
         + "ANA\r\n" + std::string(30, ' ') + today() + "\r\n\r\n" + std::string(70, '-') + "\r\n"
-        + "Lecci\xF3n         Secci\xF3n         Vel. Pts Efec Fecha       Hora     Min\r\n" + std::string(70, '-')
+        + "Lección         Sección         Vel.   % Efec Fecha       Hora     Min\r\n" + std::string(70, '-')
         + "\r\n";
-    std::string const initial = "Eval. inicial                    180  90  162 28/02/2024  09:00:00  5 \r\n";
-    std::string const centre = "Lecci\xF3n 1       Visual centro   1200  50  600 01/03/2024  11:00:00  5 \r\n";
-    std::string const columns = "Lecci\xF3n 2       Visual columnas  250  40  100 29/02/2024  10:00:00  5 \r\n";
+    std::string const initial = "Prueba inicial                   180  90  162 28/02/2024  09:00:00  5 \r\n";
+    std::string const centre = "Lección 1       Visual centro   1200  50  600 01/03/2024  11:00:00  5 \r\n";
+    std::string const columns = "Lección 2       Visual columnas  250  40  100 29/02/2024  10:00:00  5 \r\n";
     std::string const by_date = header + initial + columns + centre;
     std::string const by_lesson = header + initial + centre + columns;
     std::string const by_speed = header + centre + columns + initial;
@@ -102,6 +103,18 @@ TEST(ResultsProgram, SortsPrintsEachOrderAndFinishEndsTheProcess)
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(slurp(copies / ("report" + std::to_string(i))), expected[i]) << i;
     EXPECT_EQ(slurp(report), by_date);
+
+    // What the desktop's editors go by: an accent is two bytes, the columns count characters,
+    // and the file reads as UTF-8.
+    std::string const bytes = slurp(report);
+    EXPECT_NE(bytes.find("Lecci\xC3\xB3n 1       Visual"), std::string::npos);
+    EXPECT_TRUE(vok::is_valid_utf8(bytes));
+    for (const std::string& line : lines_of(bytes.substr(bytes.find("Prueba"))))
+        EXPECT_EQ(vok::utf8_to_oem(line).size(), 70u) << line;
+    fs::path const encoding = root / "encoding";
+    EXPECT_EQ(std::system(("file --brief --mime-encoding '" + report.string() + "' >'" + encoding.string() + "'").c_str()), 0);
+    EXPECT_EQ(slurp(encoding), "utf-8\n");
+    EXPECT_EQ(std::system(("iconv -f UTF-8 -t UTF-16 '" + report.string() + "' >/dev/null").c_str()), 0);
 
     // Every table was closed at the end.
     EXPECT_TRUE(test_support::open_table(folders.install / "ALUMNOS.DBF"));

@@ -42,7 +42,7 @@ TEST(ResultsRanks, LessonAndPartRanksFollowTheirTexts)
         const char* lesson;
         const char* rank;
     } const lessons[] {
-        { "Eval. inicial", "01" }, { "Lección 1", "02" }, { "Lección 2", "03" }, { "Lección 3", "04" },
+        { "Prueba inicial", "01" }, { "Lección 1", "02" }, { "Lección 2", "03" }, { "Lección 3", "04" },
         { "Lección 4", "05" }, { "Lección 5", "06" }, { "Centro", "07" }, { "Página", "07" },
         { "Centro libre", "08" }, { "Eval. Pág libre", "08" },
     };
@@ -111,7 +111,7 @@ TEST(SortResults, OrdersByLessonSpeedEffectiveSpeedAndDate)
         { "Lección 2", "Visual columnas", 1200, 10, { 4, 3, 2024 }, "08:00:00" },
         { "Centro", "Práct. centro", 0, 0, { 2, 3, 2024 }, "11:00:00" },
         { "Lección 2", "Visual columnas", 400, 100, { 2, 3, 2024 }, "10:00:00" },
-        { "Eval. inicial", " ", 180, 90, { 1, 3, 2024 }, "09:00:00" },
+        { "Prueba inicial", " ", 180, 90, { 1, 3, 2024 }, "09:00:00" },
         { "Lección 1", "Frases centro", 500, 20, { 2, 3, 2024 }, "09:30:00" },
     }),
         "ANA");
@@ -120,20 +120,20 @@ TEST(SortResults, OrdersByLessonSpeedEffectiveSpeedAndDate)
         std::vector<std::string> names;
     } const cases[] {
         { ResultsOrder::Lesson,
-            { "Eval. inicial//180", "Lección 1/Frases centro/500", "Lección 2/Visual columnas/400",
+            { "Prueba inicial//180", "Lección 1/Frases centro/500", "Lección 2/Visual columnas/400",
                 "Lección 2/Visual columnas/1200", "Lección 2/Práct. columnas/250", "Centro/Práct. centro/0",
                 "Centro libre/cuento.txt/300" } },
         { ResultsOrder::Speed,
             { "Lección 2/Visual columnas/1200", "Lección 1/Frases centro/500", "Lección 2/Visual columnas/400",
-                "Centro libre/cuento.txt/300", "Lección 2/Práct. columnas/250", "Eval. inicial//180",
+                "Centro libre/cuento.txt/300", "Lección 2/Práct. columnas/250", "Prueba inicial//180",
                 "Centro/Práct. centro/0" } },
         // Effective speeds 200, 150, 120, 100, 400, 162, 0.
         { ResultsOrder::Effective,
-            { "Lección 2/Visual columnas/400", "Lección 2/Práct. columnas/250", "Eval. inicial//180",
+            { "Lección 2/Visual columnas/400", "Lección 2/Práct. columnas/250", "Prueba inicial//180",
                 "Centro libre/cuento.txt/300", "Lección 2/Visual columnas/1200", "Lección 1/Frases centro/500",
                 "Centro/Práct. centro/0" } },
         { ResultsOrder::Date,
-            { "Eval. inicial//180", "Lección 1/Frases centro/500", "Lección 2/Visual columnas/400",
+            { "Prueba inicial//180", "Lección 1/Frases centro/500", "Lección 2/Visual columnas/400",
                 "Centro/Práct. centro/0", "Lección 2/Práct. columnas/250", "Lección 2/Visual columnas/1200",
                 "Centro libre/cuento.txt/300" } },
     };
@@ -195,6 +195,51 @@ TEST(ReportText, CentresTheNameInTwentyColumnsAndDropsItFromTheBody)
     }
 }
 
+// Each column title of the report stands over its column as the results line fills it: the
+// figures' titles end where the figures end, the others begin where their field begins.
+TEST(ReportText, ColumnTitlesStandOverTheirColumnsInBothLanguages)
+{
+    struct Run {
+        std::size_t first;
+        std::size_t last; // 1-based, inclusive
+    };
+    // The runs of non-blanks of a line.
+    auto runs_of = [](std::string_view line) {
+        std::vector<Run> runs;
+        for (std::size_t at = line.find_first_not_of(' '); at != std::string_view::npos;) {
+            std::size_t const end = std::min(line.find(' ', at), line.size());
+            runs.push_back({ at + 1, end });
+            at = line.find_first_not_of(' ', end);
+        }
+        return runs;
+    };
+    // Every field filled to its width, so each run of the body line is one whole field.
+    std::string const body = engine::ResultsLine { .lesson = std::string(15, 'L'),
+        .part = std::string(15, 'S'),
+        .wpm = 1234,
+        .score = 100,
+        .date = { 31, 12, 2024 },
+        .start_time = "23:59:59",
+        .minutes = 45,
+        .student = "ANA" }
+                                 .format();
+    bool const ends_aligned[] = { false, false, true, true, true, false, false, false };
+    for (const vok::Translations* texts : { &spanish, &english }) {
+        std::vector<std::string> const report = lines_of(engine::report_text(*texts, { body }, { 7, 3, 2024 }));
+        ASSERT_EQ(report.size(), 8u);
+        std::vector<Run> const titles = runs_of(report[5]);
+        std::vector<Run> const fields = runs_of(report[7]);
+        ASSERT_EQ(fields.size(), 8u) << report[7];
+        ASSERT_EQ(titles.size(), 8u) << vok::oem_to_utf8(report[5]);
+        for (std::size_t i = 0; i < 8; ++i) {
+            if (ends_aligned[i])
+                EXPECT_EQ(titles[i].last, fields[i].last) << vok::oem_to_utf8(report[5]) << " title " << i;
+            else
+                EXPECT_EQ(titles[i].first, fields[i].first) << vok::oem_to_utf8(report[5]) << " title " << i;
+        }
+    }
+}
+
 // ---- The window
 
 class ResultsWindow : public ::testing::Test {
@@ -210,7 +255,7 @@ protected:
             { "Lección 2", "Visual columnas", 250, 80, { 3, 3, 2024 }, "10:00:00" },
             { "Lección 1", "Visual centro", 1200, 50, { 1, 3, 2024 }, "11:00:00" },
             { "Lección 1", "Visual centro", 300, 90, { 1, 3, 2024 }, "12:00:00", "ANABEL" },
-            { "Eval. inicial", " ", 180, 90, { 28, 2, 2024 }, "09:00:00" },
+            { "Prueba inicial", " ", 180, 90, { 28, 2, 2024 }, "09:00:00" },
         });
     }
 
@@ -229,7 +274,7 @@ protected:
 
     std::vector<std::string> report_body()
     {
-        std::vector<std::string> body = lines_of(vok::ansi_to_oem(files.files["c:\\VistaPrevia.tx"]));
+        std::vector<std::string> body = lines_of(vok::utf8_to_oem(files.files["c:\\VistaPrevia.tx"]));
         body.erase(body.begin(), body.begin() + std::min<std::size_t>(7, body.size()));
         return names_of(body);
     }
@@ -289,12 +334,12 @@ TEST_F(ResultsWindow, OpensInDateOrderAndEachRadioSortsTheListAndTheReport)
     script.then(click_caption("Vel. efectiva")).then(note()).then(click_caption("Fecha")).then(note()).then(finish());
     EXPECT_EQ(run(std::move(script)), 0);
 
-    std::vector<std::string> const by_date { "Eval. inicial//180", "Lección 1/Visual centro/1200", "Lección 2/Visual columnas/250" };
+    std::vector<std::string> const by_date { "Prueba inicial//180", "Lección 1/Visual centro/1200", "Lección 2/Visual columnas/250" };
     std::vector<std::vector<std::string>> const expected {
         by_date,
-        { "Lección 1/Visual centro/1200", "Lección 2/Visual columnas/250", "Eval. inicial//180" },
-        { "Eval. inicial//180", "Lección 1/Visual centro/1200", "Lección 2/Visual columnas/250" },
-        { "Lección 1/Visual centro/1200", "Lección 2/Visual columnas/250", "Eval. inicial//180" },
+        { "Lección 1/Visual centro/1200", "Lección 2/Visual columnas/250", "Prueba inicial//180" },
+        { "Prueba inicial//180", "Lección 1/Visual centro/1200", "Lección 2/Visual columnas/250" },
+        { "Lección 1/Visual centro/1200", "Lección 2/Visual columnas/250", "Prueba inicial//180" },
         by_date,
     };
     EXPECT_EQ(listed, expected);
@@ -398,8 +443,8 @@ TEST_F(ResultsWindow, PrintOpensTheReportOfTheLastSortEachTime)
     EXPECT_EQ(run(std::move(script)), 0);
     std::string const path = files.resolve("c:\\VistaPrevia.tx").string();
     EXPECT_EQ(opened_paths, (std::vector<std::string> { path, path, path }));
-    std::vector<std::string> const by_date { "Eval. inicial//180", "Lección 1/Visual centro/1200", "Lección 2/Visual columnas/250" };
-    std::vector<std::string> const by_speed { "Lección 1/Visual centro/1200", "Lección 2/Visual columnas/250", "Eval. inicial//180" };
+    std::vector<std::string> const by_date { "Prueba inicial//180", "Lección 1/Visual centro/1200", "Lección 2/Visual columnas/250" };
+    std::vector<std::string> const by_speed { "Lección 1/Visual centro/1200", "Lección 2/Visual columnas/250", "Prueba inicial//180" };
     EXPECT_EQ(opened, (std::vector<std::vector<std::string>> { by_date, by_speed, by_speed }));
 }
 
@@ -435,7 +480,7 @@ TEST_F(ResultsWindow, AStudentWithoutResultsGetsOneBlankLine)
     script.then(note()).then(click_caption("Velocidad")).then(note()).then(finish());
     EXPECT_EQ(run(std::move(script)), 0);
     EXPECT_EQ(listed, (std::vector<std::vector<std::string>> { { "//" }, { "//" } }));
-    std::vector<std::string> const report = lines_of(vok::ansi_to_oem(files.files["c:\\VistaPrevia.tx"]));
+    std::vector<std::string> const report = lines_of(vok::utf8_to_oem(files.files["c:\\VistaPrevia.tx"]));
     ASSERT_EQ(report.size(), 8u);
     EXPECT_EQ(report[1], std::string(35, ' '));
     EXPECT_EQ(report[7], std::string(70, ' '));

@@ -151,23 +151,31 @@ TEST_F(Presenters, StaticColumnWritesAtOnce)
     EXPECT_EQ(engine::RESP_COL(engine, std::string(102, ' '), 7, 3, false, 10), 0);
 }
 
-TEST_F(Presenters, CentrePiecesAreCentredThenBlanked)
+// Every row is its first block-width characters, blanks and all, so the rows of a text all
+// start at one column whatever their length.
+TEST_F(Presenters, CentreRowsStartAtOneColumnThenAreBlanked)
 {
     vok::ControlId const stop = desktop.create(vok::ControlKind::FaceButton, vok::no_control, { 0, 0, 84, 26 }, { .face = 102 });
-    std::string const single = engine::text_row(engine::lay_out_text("uno dos tres", 20, false), 1);
+    std::string const rows = engine::lay_out_text("uno dos tres cuatro cinco seis siete", 20, false);
+    std::string const first = engine::text_row(rows, 1);  // "uno dos tres cuatro"
+    std::string const second = engine::text_row(rows, 2); // "cinco seis siete"
+    auto const piece = [](std::string_view text) { return std::string(text) + std::string(20 - text.size(), ' '); };
     desktop.set_colour("GR+/B");
-    EXPECT_EQ(engine::REE_LINE(engine, single, 11, 25, true, 20, stop), 2);
+    EXPECT_EQ(engine::REE_LINE(engine, first, 11, 25, true, 20, stop), 3);
     EXPECT_EQ(desktop.focused(), stop);
     const Transcript& transcript = desktop.transcript();
-    // INT((79 - 12) / 2) + 2 = 35.
-    EXPECT_EQ(shown_at(transcript, "write 11,35 GR+/B \"uno dos tres\""), 0);
+    // INT((79 - 20) / 2) + 2 = 31.
+    EXPECT_EQ(shown_at(transcript, "write 11,31 GR+/B \"" + piece("uno dos tres cuatro") + "\""), 0);
     EXPECT_EQ(shown_at(transcript, "write 11,0 GR+/B \"" + std::string(80, ' ') + "\""), 46);
     EXPECT_EQ(desktop.current_colour(), "W+/B");
+    std::int64_t const now = desktop.virtual_clock().now();
+    EXPECT_EQ(engine::REE_LINE(engine, second, 12, 25, true, 20, stop), 2);
+    EXPECT_EQ(shown_at(transcript, "write 12,31 W+/B \"" + piece("cinco seis siete") + "\"", now), now);
     EXPECT_EQ(engine::REE_LINE(engine, "", 11, 25, true, 20, stop), 0);
 
     state.QQ = 83; // the larger screens centre on 74 columns
-    engine::REE_LINE(engine, single, 12, 25, true, 20, stop);
-    EXPECT_TRUE(transcript.contains("write 12,33 W+/B \"uno dos tres\""));
+    engine::REE_LINE(engine, second, 12, 25, true, 20, stop);
+    EXPECT_TRUE(transcript.contains("write 12,29 W+/B \"" + piece("cinco seis siete") + "\""));
 }
 
 }

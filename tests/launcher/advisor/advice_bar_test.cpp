@@ -175,7 +175,7 @@ TEST_F(AdviceBar, RunInsideTheWaitShowsItsAdviceThenACloseRequestFinishesEveryCa
     EXPECT_EQ(engine.codes, (std::vector<std::string> { "201", "201" }));
     const State& state = run.state();
     std::string const sentence = vok::utf8_to_oem(
-        "Tienes estas partes pendientes en la Lección 1:  el ejercicio de frases y la práctica de lectura.");
+        "Tienes estas partes pendientes en la Lección 1: el ejercicio de frases y la práctica de lectura.");
     EXPECT_EQ(panels_shown(run.desktop.transcript()),
         (std::vector<std::string> {
             panel_caption(state.aTa[61]), panel_caption(sentence), panel_caption(sentence) }));

@@ -184,25 +184,29 @@ TEST(MissingParts, SentenceNamesTheMissingPartsOfTheFirstLessonInProgress)
     struct Case {
         int lesson;
         std::array<int, 4> counters; // slots 1 to 4
+        bool level_b;
         const char* sentence;
     };
     const Case cases[] = {
-        { 1, { 1, 1, 0, 0 }, "Tienes esta parte pendiente en la Lección 1:  la práctica de lectura." },
-        { 1, { 0, 0, 0, 0 },
-            "Tienes estas partes pendientes en la Lección 1:  el ejercicio de campo visual, el ejercicio de "
+        { 1, { 1, 1, 0, 0 }, true, "Tienes esta parte pendiente en la Lección 1: la práctica de lectura." },
+        { 1, { 0, 0, 0, 0 }, true,
+            "Tienes estas partes pendientes en la Lección 1: el ejercicio de campo visual, el ejercicio de "
             "frases y la práctica de lectura." },
-        { 4, { 1, 0, 0, 0 },
-            "Tienes estas partes pendientes en la Lección 4:  el ejercicio de frases, la práctica de lectura "
+        { 4, { 1, 0, 0, 0 }, false,
+            "Tienes estas partes pendientes en la Lección 4: el ejercicio de frases, la práctica de lectura "
             "y la evaluación." },
-        // The evaluation counts as missing at level B too.
-        { 2, { 1, 1, 1, 0 }, "Tienes esta parte pendiente en la Lección 2:  la evaluación." },
-        { 5, { 0, 1, 1, 1 }, "Tienes esta parte pendiente en la Lección 5:  el ejercicio de campo visual." },
+        // Level B ends a lesson before its evaluation: there it is never missing.
+        { 4, { 1, 0, 0, 0 }, true,
+            "Tienes estas partes pendientes en la Lección 4: el ejercicio de frases y la práctica de lectura." },
+        { 2, { 1, 1, 0, 0 }, true, "Tienes esta parte pendiente en la Lección 2: la práctica de lectura." },
+        { 2, { 1, 1, 1, 0 }, false, "Tienes esta parte pendiente en la Lección 2: la evaluación." },
+        { 5, { 0, 1, 1, 1 }, true, "Tienes esta parte pendiente en la Lección 5: el ejercicio de campo visual." },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sentence);
         LauncherState state;
         state.aTa = test_support::shipped_texts(1);
-        state.lNivelB = true;
+        state.lNivelB = c.level_b;
         auto const lesson = static_cast<std::size_t>(c.lesson);
         state.LE_INCO[lesson] = true;
         state.LE_INCO[5] = true; // a later lesson in progress is not named
@@ -214,8 +218,9 @@ TEST(MissingParts, SentenceNamesTheMissingPartsOfTheFirstLessonInProgress)
     english.aTa = test_support::shipped_texts(2);
     english.LE_INCO[3] = true;
     english.EJ[3] = { 0, 1, 0, 1, 0 };
-    EXPECT_EQ(launcher::LECINCO(english),
-        "You still have these sections to do in Lesson 3:  the phrase drill and the speed test.");
+    EXPECT_EQ(launcher::LECINCO(english), "You still have these sections to do in Lesson 3: the phrase drill and the speed test.");
+    english.lNivelB = true;
+    EXPECT_EQ(launcher::LECINCO(english), "You still have one section to do in Lesson 3: the phrase drill.");
 }
 
 TEST(MissingParts, TextsWithoutTheirMarksGiveTheSentenceWithoutThem)

@@ -3,6 +3,7 @@
 
 #include "launcher_fixture.h"
 #include "support/lesson_run.h"
+#include "support/shipped_texts.h"
 
 namespace {
 
@@ -20,6 +21,7 @@ public:
     // The simulated user of the next engine runs, one a run; the last one serves the rest.
     std::vector<std::function<vok::ScriptOperator()>> users;
     std::vector<std::string> transcripts;
+    std::vector<std::vector<std::string>> boxes; // what each run showed in message boxes
 
     vok::RunResult operator()(std::string_view, std::string_view)
     {
@@ -30,6 +32,7 @@ public:
         desktop.set_operator(std::move(user));
         int const code = engine::run(desktop, m_folder.folders);
         transcripts.push_back(desktop.transcript().text());
+        boxes.push_back(desktop.boxes());
         return { true, code, {} };
     }
 
@@ -50,6 +53,35 @@ TEST(LauncherWithTheEngine, FirstStartWithoutAStudentEnds)
     EXPECT_EQ(folder.request(), "KOLVA101\r\n");
     EXPECT_FALSE(fs::exists(folder.folders.machine / "UltAlumno.tx"));
     EXPECT_TRUE(calls.empty());
+}
+
+// A name refused at the first start: the message says why, and the course closes as it says,
+// to ask again at the next start.
+TEST(LauncherWithTheEngine, ANameRefusedAtTheFirstStartIsExplainedAndTheCourseCloses)
+{
+    for (int const language : { 1, 2 }) {
+        Folder folder;
+        folder.write_machine("lengua.tx", std::to_string(language));
+        RealEngine engine(folder);
+        // The registration starts on a new student: Enter leaves the list for the name.
+        engine.users.push_back([] {
+            vok::ScriptOperator user;
+            user.whenever(vok::steps::answer_box());
+            user.then(vok::steps::press(vok::key::enter))
+                .then(vok::steps::type("@ana"))
+                .then(vok::steps::press(vok::key::enter));
+            return user;
+        });
+        LauncherRun run(folder, std::ref(engine));
+        EXPECT_EQ(run.run({}), 0);
+        std::string const refused = test_support::shipped_texts(language)[135];
+        ASSERT_EQ(engine.boxes.size(), 1u) << language;
+        EXPECT_EQ(engine.boxes[0], std::vector<std::string> { refused });
+        // The message names the sign that refused the name.
+        EXPECT_NE(refused.find("\"@\""), std::string::npos) << vok::oem_to_utf8(refused);
+        EXPECT_FALSE(fs::exists(folder.folders.machine / "UltAlumno.tx"));
+        EXPECT_FALSE(test_support::open_table(folder.folders.install / "ALUMNOS.DBF")->record_count());
+    }
 }
 
 TEST(LauncherWithTheEngine, ToolbarRunsReachTheEngineAndRefreshAfterwards)
