@@ -402,6 +402,42 @@ TEST_F(Tooltips, ATableThatCannotBeOpenedEndsTheLauncher)
     }
 }
 
+// A box opened while the pointer rests on a tipped control (nothing the user did since) takes
+// the tip away, and the pointer's old rest brings no new one: only a new rest does.
+TEST_F(Tooltips, AfterABoxOnlyANewRestBringsATip)
+{
+    vok::HeadlessDesktop desktop;
+    vok::RealFileSystem files(folder.folders);
+    launcher::Launcher launcher(desktop, files);
+    vok::ControlId const window = desktop.create_window(vok::ControlKind::Window, vok::desktop_control, { 0, 0, 300, 200 });
+    vok::ControlId const button = desktop.create(vok::ControlKind::FaceButton, window, { 10, 10, 42, 42 }, { .face = 121, .help_id = 5 });
+    launcher::start_tooltips(launcher);
+    vok::ScriptOperator script;
+    auto motion = [button](vok::Point point) {
+        return [button, point](const vok::ScreenView&) { return std::optional<Action>(Action::motion(button, point)); };
+    };
+    script.then(motion({ 3, 3 })).then(vok::steps::answer_box()).then(vok::steps::pass_seconds(3)).then(motion({ 4, 3 }));
+    desktop.set_operator(std::move(script));
+    auto wait_until = [&desktop](std::int64_t time) {
+        while (desktop.virtual_clock().now() < time)
+            desktop.wait(10);
+    };
+    wait_until(150);
+    ASSERT_NE(launcher.tooltips->tip(), vok::no_control) << desktop.transcript().utf8_text();
+    desktop.message_box("x");
+    EXPECT_EQ(launcher.tooltips->tip(), vok::no_control);
+    wait_until(450);
+    EXPECT_EQ(tips_in(desktop.transcript()).size(), 1u) << desktop.transcript().utf8_text();
+    // The operator's next motion: a new rest, and its tip a second later.
+    while (desktop.wait().code != vok::events::motion)
+        ;
+    std::int64_t const moved = desktop.virtual_clock().now();
+    wait_until(moved + 150);
+    std::vector<Tip> const tips = tips_in(desktop.transcript());
+    ASSERT_EQ(tips.size(), 2u) << desktop.transcript().utf8_text();
+    EXPECT_GT(tips[1].shown - moved, 100);
+}
+
 // The poller reads controls by handle: one destroyed while the mouse rests on it gets no tip.
 TEST_F(Tooltips, AControlDestroyedUnderTheMouseGetsNoTip)
 {

@@ -426,38 +426,47 @@ TEST(Modal, ClicksKeysMenusBoxesDialogsAndProgramsInterrupt)
     HeadlessOptions options;
     options.run_program = [](std::string_view, std::string_view) { return RunResult { true, 0, {} }; };
     Fixture f(options);
-    std::vector<std::string> interruptions;
-    std::string doing;
-    f.desktop.set_interruption_handler([&] { interruptions.push_back(doing); });
+    int interruptions = 0;
+    f.desktop.set_interruption_handler([&] { ++interruptions; });
     ControlId const button = f.desktop.create(ControlKind::FaceButton, no_control, { 10, 10, 0, 0 }, { .face = 102 });
     ControlId const popup = f.desktop.create_popup(button);
     f.desktop.add_menu_item(popup, "one");
+    // The user does `step`, then the wait, box or dialog under way takes it.
+    auto then = [&f](Step step, std::function<void()> run) {
+        return [&f, step, run] {
+            f.script.then(step);
+            run();
+        };
+    };
+    auto wait = [&f] { f.desktop.wait(1); };
+    Step const abandon = [](const ScreenView& view) -> std::optional<Action> {
+        Action action;
+        action.kind = Action::Kind::Abandon;
+        action.target = view.popup;
+        return action;
+    };
 
     struct Case {
         const char* doing;
         std::function<void()> run;
         bool interrupts;
     } const cases[] {
-        { "motion", [&] { f.script.then([button](const ScreenView&) { return std::optional(Action::motion(button, { 3, 3 })); }); f.desktop.wait(1); }, false },
-        { "time", [&] { f.script.then(steps::pass_seconds(0.5)); f.desktop.wait(100); }, false },
-        { "click", [&] { f.script.then([button](const ScreenView&) { return std::optional(Action::click(button)); }); f.desktop.wait(1); }, true },
-        { "key", [&] { f.script.then(steps::press(key::enter)); f.desktop.wait(1); }, true },
-        { "pop-up", [&] { f.script.then([](const ScreenView& view) { Action abandon; abandon.kind = Action::Kind::Abandon; abandon.target = view.popup; return std::optional(abandon); }); f.desktop.popup(popup, button); }, true },
-        { "box", [&] { f.script.then(steps::answer_box()); f.desktop.message_box("x"); }, true },
-        { "question", [&] { f.script.then(steps::answer_box()); f.desktop.question_box("x", "yes", "no"); }, true },
-        { "open", [&] { f.script.then(steps::answer_file(std::nullopt)); f.desktop.open_file_dialog("*.txt"); }, true },
-        { "save", [&] { f.script.then(steps::answer_file(std::nullopt)); f.desktop.save_file_dialog("*.txt"); }, true },
-        { "program", [&] { f.desktop.run_and_wait("/kolvam/vok", "101"); }, true },
-        { "editor", [&] { f.desktop.open_in_editor("/tmp/x.txt"); }, true },
+        { "motion", then(steps::move_over_face(102, { 3, 3 }), wait), false },
+        { "time", then(steps::pass_seconds(0.5), [&f] { f.desktop.wait(100); }), false },
+        { "click", then(steps::click_face(102), wait), true },
+        { "key", then(steps::press(key::enter), wait), true },
+        { "pop-up", then(abandon, [&] { f.desktop.popup(popup, button); }), true },
+        { "box", then(steps::answer_box(), [&f] { f.desktop.message_box("x"); }), true },
+        { "question", then(steps::answer_box(), [&f] { f.desktop.question_box("x", "yes", "no"); }), true },
+        { "open", then(steps::answer_file(std::nullopt), [&f] { f.desktop.open_file_dialog("*.txt"); }), true },
+        { "save", then(steps::answer_file(std::nullopt), [&f] { f.desktop.save_file_dialog("*.txt"); }), true },
+        { "program", [&f] { f.desktop.run_and_wait("/kolvam/vok", "101"); }, true },
+        { "editor", [&f] { f.desktop.open_in_editor("/tmp/x.txt"); }, true },
     };
     for (const Case& c : cases) {
-        doing = c.doing;
-        interruptions.clear();
+        interruptions = 0;
         c.run();
-        // A click comes as the click and the activation it makes: once is what counts.
-        EXPECT_EQ(!interruptions.empty(), c.interrupts) << c.doing;
-        if (c.interrupts && !interruptions.empty())
-            EXPECT_EQ(interruptions.front(), c.doing);
+        EXPECT_EQ(interruptions > 0, c.interrupts) << c.doing;
     }
 }
 
