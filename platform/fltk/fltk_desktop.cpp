@@ -369,15 +369,15 @@ public:
     void resize(int X, int Y, int W, int H) override
     {
         textsize(fitting_size(W));
-        const int strip = std::min(strip_height(), std::max(0, H - 2));
-        Fl_Text_Display::resize(X, Y + strip, W, H - strip);
+        m_strip = std::min(strip_height(), std::max(0, H - 2));
+        Fl_Text_Display::resize(X, Y + m_strip, W, H - m_strip);
         Fl_Widget::resize(X, Y, W, H);
     }
 
     void draw() override
     {
         Fl_Text_Display::draw();
-        const int strip = strip_height();
+        const int strip = m_strip;
         if (strip == 0)
             return;
         const int left = x() + Fl::box_dx(box());
@@ -430,6 +430,7 @@ private:
 
     int m_size { 12 };
     std::string m_header;
+    int m_strip { 0 };
 };
 
 // Radio buttons and check boxes: the desktop decides their state; a click only asks.

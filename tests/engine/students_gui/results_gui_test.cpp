@@ -66,10 +66,11 @@ TEST(ResultsGui, TitlesStandOverTheirColumnsAndRowsShowWhole)
         table.set_number("EV_INICIAL", 180);
     });
     std::ofstream(folders.machine / "UltAlumno.tx", std::ios::binary) << name;
-    std::ofstream(folders.machine / "resulta.tx", std::ios::binary) << students_test::results_file({
-        { "Eval. inicial", " ", 180, 90, { 28, 2, 2024 }, "09:00:00", name },
-        { "Lección 1", "Visual centro", 1200, 50, { 1, 3, 2024 }, "11:00:00", name },
-    });
+    // More rows than the list shows, so its scroll bar stands beside them.
+    std::vector<students_test::Result> results { { "Eval. inicial", " ", 180, 90, { 28, 2, 2024 }, "09:00:00", name } };
+    for (int day = 1; day <= 30; ++day)
+        results.push_back({ "Lección 1", "Visual centro", 1200, 50, { day, 3, 2024 }, "11:00:00", name });
+    std::ofstream(folders.machine / "resulta.tx", std::ios::binary) << students_test::results_file(results);
 
     for (int language : { 1, 2 }) {
         SCOPED_TRACE(language);
