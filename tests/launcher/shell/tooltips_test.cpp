@@ -402,62 +402,75 @@ TEST_F(Tooltips, ATableThatCannotBeOpenedEndsTheLauncher)
     }
 }
 
+// The poller alone on a window with the students button, without the rest of the launcher.
+struct OneButton {
+    explicit OneButton(const Folder& folder)
+        : files(folder.folders)
+        , launcher(desktop, files)
+    {
+        vok::ControlId const window = desktop.create_window(vok::ControlKind::Window, vok::desktop_control, { 0, 0, 300, 200 });
+        button = desktop.create(vok::ControlKind::FaceButton, window, { 10, 10, 42, 42 }, { .face = 121, .help_id = 5 });
+        launcher::start_tooltips(launcher);
+    }
+
+    vok::Step motion(vok::Point point) const
+    {
+        return [id = button, point](const vok::ScreenView&) { return std::optional<Action>(Action::motion(id, point)); };
+    }
+    void wait_until(std::int64_t time)
+    {
+        while (desktop.virtual_clock().now() < time)
+            desktop.wait(10);
+    }
+    // Waits until the operator's next motion has been read; its time.
+    std::int64_t next_motion()
+    {
+        while (desktop.wait().code != vok::events::motion)
+            ;
+        return desktop.virtual_clock().now();
+    }
+
+    vok::HeadlessDesktop desktop;
+    vok::RealFileSystem files;
+    launcher::Launcher launcher;
+    vok::ControlId button { vok::no_control };
+};
+
 // A box opened while the pointer rests on a tipped control (nothing the user did since) takes
 // the tip away, and the pointer's old rest brings no new one: only a new rest does.
 TEST_F(Tooltips, AfterABoxOnlyANewRestBringsATip)
 {
-    vok::HeadlessDesktop desktop;
-    vok::RealFileSystem files(folder.folders);
-    launcher::Launcher launcher(desktop, files);
-    vok::ControlId const window = desktop.create_window(vok::ControlKind::Window, vok::desktop_control, { 0, 0, 300, 200 });
-    vok::ControlId const button = desktop.create(vok::ControlKind::FaceButton, window, { 10, 10, 42, 42 }, { .face = 121, .help_id = 5 });
-    launcher::start_tooltips(launcher);
+    OneButton run(folder);
     vok::ScriptOperator script;
-    auto motion = [button](vok::Point point) {
-        return [button, point](const vok::ScreenView&) { return std::optional<Action>(Action::motion(button, point)); };
-    };
-    script.then(motion({ 3, 3 })).then(vok::steps::answer_box()).then(vok::steps::pass_seconds(3)).then(motion({ 4, 3 }));
-    desktop.set_operator(std::move(script));
-    auto wait_until = [&desktop](std::int64_t time) {
-        while (desktop.virtual_clock().now() < time)
-            desktop.wait(10);
-    };
-    wait_until(150);
-    ASSERT_NE(launcher.tooltips->tip(), vok::no_control) << desktop.transcript().utf8_text();
-    desktop.message_box("x");
-    EXPECT_EQ(launcher.tooltips->tip(), vok::no_control);
-    wait_until(450);
-    EXPECT_EQ(tips_in(desktop.transcript()).size(), 1u) << desktop.transcript().utf8_text();
+    script.then(run.motion({ 3, 3 })).then(vok::steps::answer_box()).then(vok::steps::pass_seconds(3)).then(run.motion({ 4, 3 }));
+    run.desktop.set_operator(std::move(script));
+    run.wait_until(150);
+    ASSERT_NE(run.launcher.tooltips->tip(), vok::no_control) << run.desktop.transcript().utf8_text();
+    run.desktop.message_box("x");
+    EXPECT_EQ(run.launcher.tooltips->tip(), vok::no_control);
+    run.wait_until(450);
+    EXPECT_EQ(tips_in(run.desktop.transcript()).size(), 1u) << run.desktop.transcript().utf8_text();
     // The operator's next motion: a new rest, and its tip a second later.
-    while (desktop.wait().code != vok::events::motion)
-        ;
-    std::int64_t const moved = desktop.virtual_clock().now();
-    wait_until(moved + 150);
-    std::vector<Tip> const tips = tips_in(desktop.transcript());
-    ASSERT_EQ(tips.size(), 2u) << desktop.transcript().utf8_text();
+    std::int64_t const moved = run.next_motion();
+    run.wait_until(moved + 150);
+    std::vector<Tip> const tips = tips_in(run.desktop.transcript());
+    ASSERT_EQ(tips.size(), 2u) << run.desktop.transcript().utf8_text();
     EXPECT_GT(tips[1].shown - moved, 100);
 }
 
 // The poller reads controls by handle: one destroyed while the mouse rests on it gets no tip.
 TEST_F(Tooltips, AControlDestroyedUnderTheMouseGetsNoTip)
 {
-    vok::HeadlessDesktop desktop;
-    vok::RealFileSystem files(folder.folders);
-    launcher::Launcher launcher(desktop, files);
-    vok::ControlId const window = desktop.create_window(vok::ControlKind::Window, vok::desktop_control, { 0, 0, 300, 200 });
-    vok::ControlId const button = desktop.create(vok::ControlKind::FaceButton, window, { 10, 10, 42, 42 }, { .face = 121, .help_id = 5 });
-    launcher::start_tooltips(launcher);
+    OneButton run(folder);
     vok::ScriptOperator script;
-    script.then([button](const vok::ScreenView&) { return std::optional<Action>(Action::motion(button, { 3, 3 })); });
-    desktop.set_operator(std::move(script));
-    while (desktop.wait().code != vok::events::motion)
-        ;
-    desktop.wait(50);
-    desktop.destroy(button);
-    while (desktop.virtual_clock().now() < 300)
-        desktop.wait(10);
-    EXPECT_TRUE(tips_in(desktop.transcript()).empty()) << desktop.transcript().utf8_text();
-    EXPECT_EQ(launcher.tooltips->tip(), vok::no_control);
+    script.then(run.motion({ 3, 3 }));
+    run.desktop.set_operator(std::move(script));
+    run.next_motion();
+    run.desktop.wait(50);
+    run.desktop.destroy(run.button);
+    run.wait_until(300);
+    EXPECT_TRUE(tips_in(run.desktop.transcript()).empty()) << run.desktop.transcript().utf8_text();
+    EXPECT_EQ(run.launcher.tooltips->tip(), vok::no_control);
 }
 
 }
