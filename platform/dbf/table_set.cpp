@@ -4,7 +4,7 @@
 
 namespace vok::dbf {
 
-Status TableSet::use(int area, const std::filesystem::path& path, std::string_view alias, OpenMode mode)
+Status TableSet::use(int area, const std::filesystem::path& path, std::string_view alias, OpenMode mode, FileLayer& layer)
 {
     if (area == 0)
         area = m_selected;
@@ -15,7 +15,7 @@ Status TableSet::use(int area, const std::filesystem::path& path, std::string_vi
     close(area);
     m_selected = area;
     std::unique_ptr<Table> table;
-    Status status = Table::open(path, mode, &table);
+    Status status = Table::open(path, mode, &table, layer);
     m_failed = !status.is_ok();
     if (!status.is_ok())
         return status;
@@ -80,14 +80,14 @@ std::string TableSet::alias_of(int number) const
     return found->second.alias;
 }
 
-Status TableSet::append_blank()
+Status TableSet::append(const Table::Fill& fill)
 {
     Table* table = current();
     if (!table) {
         m_failed = true;
         return Status::invalid("No table is open in work area " + std::to_string(m_selected) + ".");
     }
-    Status status = table->append_blank();
+    Status status = table->append(fill);
     m_failed = !status.is_ok();
     return status;
 }

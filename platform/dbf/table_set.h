@@ -26,8 +26,10 @@ public:
 
     // Opens a table in a work area (0: the selected one), closing what was open there, and
     // selects that area. The alias defaults to the file name without its extension. Sets the
-    // failure flag when the open is refused or fails; then the area stays empty.
-    Status use(int area, const std::filesystem::path&, std::string_view alias, OpenMode);
+    // failure flag when the open is refused or fails; then the area stays empty. The table
+    // makes its file calls through `layer`.
+    Status use(int area, const std::filesystem::path&, std::string_view alias, OpenMode,
+        FileLayer& layer = FileLayer::standard());
 
     // Selects an area by number (1 to maximum_area; 0 gives the lowest free one); returns the
     // area selected.
@@ -43,9 +45,10 @@ public:
     Table* alias(std::string_view) const;
     std::string alias_of(int area) const;
 
-    // Appends a blank record to the selected area's table, setting the failure flag when the
-    // append fails (or when no table is open there).
-    Status append_blank();
+    // Appends a record filled by `fill` (see Table::append) to the selected area's table,
+    // setting the failure flag when the append fails (or when no table is open there).
+    Status append(const Table::Fill& fill);
+    Status append_blank() { return append({}); }
 
     // The failure flag of the last open or append.
     bool failed() const { return m_failed; }
