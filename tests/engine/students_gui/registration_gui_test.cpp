@@ -69,7 +69,8 @@ TEST(RegistrationGui, ColourButtonsShowTheStudentsColoursInBothLanguages)
         std::ofstream(folders.machine / "lengua.tx", std::ios::binary) << language;
         students_gui::EngineProgram engine(folders);
         ASSERT_TRUE(engine.started());
-        std::this_thread::sleep_for(std::chrono::seconds(3));
+        ASSERT_TRUE(vok::testing::wait_for_window("Vok")) << "no engine window";
+        std::this_thread::sleep_for(std::chrono::seconds(2));
         Screenshot const shot = Screenshot::capture(language == 1 ? "registration_spanish" : "registration_english");
         ASSERT_TRUE(shot.valid());
 
@@ -108,7 +109,8 @@ TEST(RegistrationGui, ColourButtonsShowTheStudentsColoursInBothLanguages)
     }
     students_gui::EngineProgram engine(folders);
     ASSERT_TRUE(engine.started());
-    std::this_thread::sleep_for(std::chrono::seconds(3));
+    ASSERT_TRUE(vok::testing::wait_for_window("Vok")) << "no engine window";
+    std::this_thread::sleep_for(std::chrono::seconds(2));
     Screenshot const shot = Screenshot::capture("registration_pale_letters");
     ASSERT_TRUE(shot.valid());
     Area const background = area_of(shot, { 0xFF, 0, 0 });
