@@ -197,6 +197,9 @@ void check_tooltips(CheckContext& context, const SourceTable& table)
         if (!keys.contains(std::string("0001") + id))
             context.problems.error(
                 table.path, std::string("has no tip for help id ") + id + " (lang_id \"0001\").");
+        else if (!keys.contains(std::string("0002") + id))
+            context.problems.warning(table.path,
+                std::string("has no English tip for help id ") + id + " (lang_id \"0002\"); the Spanish one is shown.");
     }
 }
 

@@ -55,6 +55,11 @@ std::optional<int> preview_colour(int index)
     return std::nullopt;
 }
 
+int ring_colour(int disc)
+{
+    return vok::palette::lightness(disc) > 127 ? vok::palette::black : vok::palette::white;
+}
+
 std::optional<int> ARTSUE1(std::string_view code)
 {
     auto has = [code](char letter) { return code.find(letter) != std::string_view::npos; };

@@ -19,6 +19,9 @@ inline constexpr int colour_count = 6;
 std::optional<std::string_view> colour_code(int index);
 std::optional<int> disc_colour(int index);
 std::optional<int> preview_colour(int index);
+// The ring a disc stands on, so it shows on any ground (a pale grey disc on a pale grey
+// button): black around a light colour, white around a dark one.
+int ring_colour(int disc);
 
 // ARTSUE1 (and ARTSUEM): the index a code stands for, by what it contains, tested in order:
 // "W" and "+" 1, "N" 2, "B" 3, "R" without "G" 4, "G", "R" and "+" 5, "W" without "+" 6.

@@ -191,16 +191,21 @@ void Registration::lay_out_colours()
     MUESTRA();
 }
 
-// DRAWCIRCLE: a disc of the role's colour, half as wide as the button.
+// DRAWCIRCLE: a disc of the role's colour, half as wide as the button, on its ring.
 void Registration::paint_disc(int role, vok::Painter& painter)
 {
     std::optional<int> const colour = disc_colour(m_indexes[role]);
     if (!colour)
         return;
+    constexpr int ring_width = 3;
     vok::Size const size = painter.size();
+    vok::Point const centre { size.width / 2, size.height / 2 };
+    int const radius = std::min(size.width / 2, size.height / 2) / 2;
     painter.save();
+    painter.set_area_colour(ring_colour(*colour));
+    painter.disc(centre, radius + ring_width);
     painter.set_area_colour(*colour);
-    painter.disc({ size.width / 2, size.height / 2 }, std::min(size.width / 2, size.height / 2) / 2);
+    painter.disc(centre, radius);
     painter.restore();
 }
 

@@ -137,11 +137,10 @@ ResultsWindow lay_out_window(Engine& engine, std::string& sele)
             desktop.post_key(vok::key::enter);
         });
     }
-    add(Kind::Label, { q + 24, qq + 344, 583, 20 },
-        { .caption = aTa[texts::header], .font = "10.Arial", .text_colour = vok::palette::dark_blue,
-            .background = vok::palette::pale_grey, .clip_siblings = true });
-    window.list = add(Kind::MultiLineText, { q + 26, qq + 68, 579, 280 },
-        { .font = "8.Courier", .wrap = false, .read_only = true });
+    // The column titles are the list's own title row, in its face over its columns; the list
+    // takes the frame's width, so a whole row, the student's name with it, shows.
+    window.list = add(Kind::MultiLineText, { q + 8, qq + 68, 616, 296 },
+        { .font = "8.Courier", .wrap = false, .header = aTa[texts::header], .read_only = true });
     window.controls.push_back(lay_bottom_button_bar(engine));
     DESP_AYUD1(engine, aTa[texts::advice]);
     window.print = add(Kind::FaceButton, { q + 418, 11, 84, 26 },

@@ -27,7 +27,7 @@ struct LauncherState {
     vok::Translations aTa;
     int TAMANO { 2 }; // 1 on a desktop of exactly 640 x 480, else 2
     int Q { 50 };
-    // The language part of every hint key; nothing changes it.
+    // The language part of every hint key: the interface language, once chosen.
     int nLangID { 1 };
 
     // ---- The main window and its controls

@@ -13,7 +13,7 @@ namespace {
 constexpr int window_width = 638;
 constexpr int window_height = 417;
 // The menu bar's strip at the top of the window; the drawing area is the rest.
-constexpr int menu_bar_height = 24;
+constexpr int menu_bar_height = vok::Desktop::menu_bar_height;
 constexpr int button_size = 42;
 
 // Help ids of the controls that carry a help-id label.

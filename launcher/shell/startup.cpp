@@ -138,6 +138,8 @@ void MAIN(Launcher& launcher)
     LanguageChoice const language = LENGUA(launcher);
     state.nLenguaAct = language.language;
     state.cLenguaAct = vok::language_letter(state.nLenguaAct);
+    // Tips in the language chosen (the tooltip table has one record a language).
+    state.nLangID = state.nLenguaAct;
     if (!vok::load_translations(launcher.files, state.nLenguaAct, &state.aTa).is_ok())
         quit_sequence(launcher, vok::file_messages::translations_unusable(state.nLenguaAct));
     // Said once the texts are there: the engine would otherwise go on in the other language.

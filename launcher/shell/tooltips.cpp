@@ -14,8 +14,8 @@ namespace {
 
 const char* const table_in_use = "** PROBLEMAS CON EL ARCHIVO DE AYUDA. REPORTAR AL SUPERVISOR. **";
 constexpr int table_not_opened = 640;
-// The tip of a control without a help-id label.
-const char* const plain_tip = "Pantalla Principal";
+// The tip of a control without a help-id label, by language.
+std::string_view plain_tip(int language) { return language == 2 ? "Main screen" : "Pantalla Principal"; }
 
 // The tip's lower-left corner from the pointer: right of it and below it.
 constexpr vok::Point tip_offset { 6, -30 };
@@ -59,8 +59,10 @@ MagicHelp::MagicHelp(Launcher& launcher)
 
 MagicHelp::~MagicHelp()
 {
-    if (m_worker != 0)
+    if (m_worker != 0) {
         m_launcher.desktop.stop_timer(m_worker);
+        m_launcher.desktop.set_interruption_handler({});
+    }
     m_launcher.desktop.destroy(m_oTip);
 }
 
@@ -90,12 +92,30 @@ void MagicHelp::start()
         execute();
         return true;
     }, {}, poll_interval);
+    m_launcher.desktop.set_interruption_handler([this] { interrupt(); });
+}
+
+void MagicHelp::interrupt()
+{
+    vok::Event const event = m_launcher.desktop.last_event_snapshot();
+    if (event.code != vok::events::motion && event.code != vok::events::unspecified && event.target == m_oLastTipXBP)
+        m_oBlockedXBP = event.target;
+    m_oLastMotionXBP = no_control;
+    hideTip();
+    // Nor does a neighbour's tip come at once after it.
+    m_nLastTipTime.reset();
+    m_stale_event = event;
 }
 
 void MagicHelp::execute()
 {
     vok::Desktop const& desktop = m_launcher.desktop;
     vok::Event const event = desktop.last_event_snapshot();
+    if (m_stale_event) {
+        if (event == *m_stale_event)
+            return;
+        m_stale_event.reset();
+    }
     ControlId const target = event.target;
     if (m_oBlockedXBP != no_control && target == m_oBlockedXBP)
         return;
@@ -168,12 +188,17 @@ std::string MagicHelp::tip_text(ControlId control)
 {
     auto const key = hint_key_of(m_launcher, control);
     if (!key)
-        return plain_tip;
+        return std::string(plain_tip(m_launcher.state.nLenguaAct));
     vok::dbf::Table* table = m_tables.alias("ayuda");
+    if (!table)
+        return " ";
     // All eight characters must match: "0001000" does not find "00010005".
-    if (!table || !table->locate([&key](const vok::dbf::Table& record) {
-            return record.text("LANG_ID") + record.text("HELP_ID") == *key;
-        }))
+    auto const found = [table](std::string const& wanted) {
+        return table->locate([&wanted](const vok::dbf::Table& record) { return record.text("LANG_ID") + record.text("HELP_ID") == wanted; });
+    };
+    // The same control in the first language, whose records every table has.
+    std::string const first_language = "0001" + key->substr(4);
+    if (!found(*key) && (*key == first_language || !found(first_language)))
         return " ";
     return " " + std::string(vok::trim(table->text("HINT"))) + " ";
 }

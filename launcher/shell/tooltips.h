@@ -37,12 +37,16 @@ public:
 
     void showTip();
     void hideTip();
+    // A click, a key, a menu, a box or a program start: the tip goes at once, and the last
+    // event seen so far brings no tip back; the pointer has to come to rest anew.
+    void interrupt();
 
     // The folder the tooltip table is read from.
     const std::string& install_folder() const { return m_cDirAct1; }
     // The tip window while a tip is shown.
     vok::ControlId tip() const { return m_lTipIsShown ? m_oTip : vok::no_control; }
-    // The text a tip over the control shows.
+    // The text a tip over the control shows, in the chosen language: the table's record of
+    // that language, else the first language's.
     std::string tip_text(vok::ControlId);
 
 private:
@@ -63,6 +67,8 @@ private:
     vok::ControlId m_oTip { vok::no_control };
     bool m_lTipIsShown { false };
     std::int64_t m_last_position_change { 0 };
+    // The last event when the tips were interrupted, until another comes.
+    std::optional<vok::Event> m_stale_event;
 };
 
 // The start-up's tooltip slot: the poller, made, opened and started for the launcher's run.

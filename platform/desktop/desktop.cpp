@@ -716,8 +716,11 @@ ControlId Desktop::add_bar_menu(ControlId window, std::string_view title, int he
     for (ControlId child : m_model.children(window))
         if (live(child)->kind == ControlKind::MenuBar)
             bar = child;
-    if (bar == no_control)
-        bar = create(ControlKind::MenuBar, window, {});
+    // Where the window shows it, so a point on it (a tip's place) is where the user sees it.
+    if (bar == no_control) {
+        Rect const frame = live(window)->rect;
+        bar = create(ControlKind::MenuBar, window, { 0, frame.height - menu_bar_height, frame.width, menu_bar_height });
+    }
     return create_menu(bar, title, help_id, std::move(handler));
 }
 
@@ -769,6 +772,7 @@ void Desktop::popup(ControlId menu, ControlId at, Point position)
     ControlState* state = live(menu);
     if (!state || state->kind != ControlKind::Menu || !live(at))
         return;
+    interrupted();
     (void)position;
     m_open_popup = menu;
     changed(menu, "popup");
@@ -793,6 +797,50 @@ void Desktop::popup(ControlId menu, ControlId at, Point position)
     changed(menu, "popdown");
     if (choice)
         dispatch(Event { events::menu, *choice, 0, menu });
+}
+
+// ---- Modal services
+
+void Desktop::interrupted()
+{
+    if (m_interruption_handler)
+        m_interruption_handler();
+}
+
+void Desktop::message_box(std::string_view text)
+{
+    interrupted();
+    show_message_box(text);
+}
+
+bool Desktop::question_box(std::string_view text, std::string_view yes, std::string_view no)
+{
+    interrupted();
+    return show_question_box(text, yes, no);
+}
+
+std::optional<std::string> Desktop::open_file_dialog(std::string_view pattern)
+{
+    interrupted();
+    return show_open_file_dialog(pattern);
+}
+
+std::optional<std::string> Desktop::save_file_dialog(std::string_view pattern)
+{
+    interrupted();
+    return show_save_file_dialog(pattern);
+}
+
+RunResult Desktop::run_and_wait(std::string_view program, std::string_view argument, const Environment& environment)
+{
+    interrupted();
+    return run_program_and_wait(program, argument, environment);
+}
+
+Status Desktop::open_in_editor(std::string_view path)
+{
+    interrupted();
+    return run_editor_and_wait(path);
 }
 
 // ---- Events
@@ -901,6 +949,8 @@ Event Desktop::wait(int timeout)
 std::optional<Event> Desktop::translate(const RawInput& raw)
 {
     using Kind = RawInput::Kind;
+    if (raw.kind != Kind::None && raw.kind != Kind::Wake && raw.kind != Kind::Motion && raw.kind != Kind::Placed)
+        interrupted();
     ControlState* target = live(raw.target);
     switch (raw.kind) {
     case Kind::None:

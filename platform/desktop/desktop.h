@@ -257,6 +257,8 @@ public:
     Rect window_rect_top_left(ControlId) const;
 
     // ---- Menus
+    // The menu bar's strip along the top of its window.
+    static constexpr int menu_bar_height = 24;
     // The menu bar of a window, and its menus: one handler given the 1-based item number.
     ControlId create_menu(ControlId owner, std::string_view title, int help_id, std::function<void(int item)> handler);
     // A menu on `owner`'s menu bar (the bar is made with the first one).
@@ -318,25 +320,40 @@ public:
     // Waits up to `hundredths`; a key typed meanwhile ends it and is consumed: its code, else 0.
     int pause_for_key(int hundredths);
 
-    // ---- Modal services of the backend
-    virtual void message_box(std::string_view text) = 0;
+    // ---- Modal services. Each first tells the interruption handler.
+    void message_box(std::string_view text);
     // A question with two buttons; true only for `yes` (Enter takes it). Esc or a close is no.
-    virtual bool question_box(std::string_view text, std::string_view yes, std::string_view no) = 0;
+    bool question_box(std::string_view text, std::string_view yes, std::string_view no);
     // A path, or nothing when cancelled or refused.
-    virtual std::optional<std::string> open_file_dialog(std::string_view pattern) = 0;
-    virtual std::optional<std::string> save_file_dialog(std::string_view pattern) = 0;
+    std::optional<std::string> open_file_dialog(std::string_view pattern);
+    std::optional<std::string> save_file_dialog(std::string_view pattern);
     // Nothing when the clipboard holds no text.
     virtual std::optional<std::string> clipboard_text() = 0;
     // Starts a program with one argument, no shell, and waits for its end without handling
     // events. Input that came meanwhile is dropped.
-    virtual RunResult run_and_wait(std::string_view program, std::string_view argument, const Environment& environment = {}) = 0;
+    RunResult run_and_wait(std::string_view program, std::string_view argument, const Environment& environment = {});
     // Opens the file in the text editor and waits for it.
-    virtual Status open_in_editor(std::string_view path) = 0;
+    Status open_in_editor(std::string_view path);
+
+    // Run on the GUI thread when the user clicks, types or chooses, and just before anything
+    // modal begins (a menu or pop-up opens, a box, a dialog, a program or the editor runs):
+    // what floats over the screen, a tip, goes then. One handler; empty: none.
+    void set_interruption_handler(std::function<void()> handler) { m_interruption_handler = std::move(handler); }
 
     // The model both backends show.
     const ControlModel& controls() const { return m_model; }
 
 protected:
+    // The modal services as the backend shows them.
+    virtual void show_message_box(std::string_view text) = 0;
+    virtual bool show_question_box(std::string_view text, std::string_view yes, std::string_view no) = 0;
+    virtual std::optional<std::string> show_open_file_dialog(std::string_view pattern) = 0;
+    virtual std::optional<std::string> show_save_file_dialog(std::string_view pattern) = 0;
+    virtual RunResult run_program_and_wait(std::string_view program, std::string_view argument, const Environment&) = 0;
+    virtual Status run_editor_and_wait(std::string_view path) = 0;
+    // A backend that opens a menu of its own (a menu bar's) says so first.
+    void interrupted();
+
     // Waits for raw input until the monotonic time `deadline` (nothing: block) and returns it.
     virtual RawInput fetch_input(std::optional<std::int64_t> deadline) = 0;
     // A backend mirrors changes here. `what` names the property ("create", "destroy",
@@ -435,6 +452,7 @@ private:
     std::map<ControlId, Geometry> m_geometry;
     Event m_snapshot;
     std::vector<std::function<void()>> m_gui_functions;
+    std::function<void()> m_interruption_handler;
 
     friend class Loop;
 };

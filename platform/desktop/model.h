@@ -56,6 +56,22 @@ inline constexpr int dark_red = 10;
 inline constexpr int pale_grey = 15;
 inline constexpr int label_default = -2; // white
 inline constexpr int disabled_look = -5; // parameter 12 of a disabled control
+
+// What a palette colour looks like, 0xRRGGBB; white for -2 and anything unknown.
+constexpr unsigned rgb(int colour)
+{
+    constexpr unsigned colours[16] = {
+        0xFFFFFF, 0x000000, 0x0000FF, 0xFF0000, 0xFF00FF, 0x00FF00, 0x00FFFF, 0xFFFF00,
+        0x808080, 0x000080, 0x800000, 0x800080, 0x008000, 0x008080, 0x808000, 0xC0C0C0,
+    };
+    return colour < 0 || colour > 15 ? 0xFFFFFF : colours[colour];
+}
+// How light it looks: 0 (black) to 255 (white).
+constexpr int lightness(int colour)
+{
+    unsigned const value = rgb(colour);
+    return static_cast<int>((299 * (value >> 16) + 587 * ((value >> 8) & 0xFF) + 114 * (value & 0xFF)) / 1000);
+}
 }
 
 // Placement options of labels and boxes.
@@ -82,7 +98,7 @@ enum class ControlKind {
     Picture,      // a bitmap by face number
     FaceButton,   // a push button with a picture face
     TextButton,
-    MultiLineText, // read-only, vertical scroll bar
+    MultiLineText, // read-only, vertical scroll bar; unwrapped, its rows show whole
     Spinner,
     Radio,
     CheckBox,
@@ -192,6 +208,8 @@ struct ControlProps {
     bool clip_children { false };
     bool pre_select { false };
     bool wrap { true };
+    // An unwrapped text's title row, drawn above its rows in their face, over their columns.
+    std::string header {};
     // The help link's id (0 to 9999), which a tooltip turns into a hint key; none by default.
     int help_id { no_help_id };
     std::vector<std::string> items {};

@@ -342,6 +342,97 @@ private:
     bool m_pressed { false };
 };
 
+// An unwrapped text keeps its rows whole: its type shrinks, down to a legible floor, until the
+// longest row fits; past the floor the rows scroll sideways. Its title row stands in a strip
+// above them, in their face, and scrolls sideways with them, so each title stays over its
+// column.
+class RowsDisplay final : public Fl_Text_Display {
+public:
+    static constexpr int smallest_size = 8;
+
+    RowsDisplay()
+        : Fl_Text_Display(0, 0, 1, 1)
+    {
+    }
+
+    // The face and largest size of the rows, and the title row; the text is the buffer's.
+    void set_look(Fl_Font face, int size, std::string header)
+    {
+        textfont(face);
+        m_size = size;
+        m_header = std::move(header);
+        resize(x(), y(), w(), h());
+        redraw();
+    }
+
+    // The widget keeps the whole rectangle; the text and its scroll bars lie below the strip.
+    void resize(int X, int Y, int W, int H) override
+    {
+        textsize(fitting_size(W));
+        m_strip = std::min(strip_height(), std::max(0, H - 2));
+        Fl_Text_Display::resize(X, Y + m_strip, W, H - m_strip);
+        Fl_Widget::resize(X, Y, W, H);
+    }
+
+    void draw() override
+    {
+        Fl_Text_Display::draw();
+        const int strip = m_strip;
+        if (strip == 0)
+            return;
+        const int left = x() + Fl::box_dx(box());
+        const int top = y() + Fl::box_dy(box());
+        const int width = w() - Fl::box_dw(box());
+        fl_push_clip(left, top, width, strip);
+        fl_color(palette_colour(palette::pale_grey));
+        fl_rectf(left, top, width, strip);
+        fl_font(textfont(), textsize());
+        fl_color(palette_colour(palette::dark_blue));
+        fl_draw(m_header.c_str(), text_area.x - mHorizOffset, top + strip - 2 - fl_descent());
+        fl_pop_clip();
+    }
+
+private:
+    // Fl_Text_Display's own space either side of its text.
+    static constexpr int side_margin = 3;
+
+    // The largest size up to the rows' own at which every row fits a widget `width` wide.
+    int fitting_size(int width) const
+    {
+        const int room = width - Fl::box_dw(box()) - 2 * side_margin - Fl::scrollbar_size();
+        char* const text = buffer() ? buffer()->text() : nullptr;
+        const std::string rows = text ? text : "";
+        std::free(text);
+        int size = m_size;
+        for (; size > smallest_size; --size) {
+            fl_font(textfont(), size);
+            double widest = fl_width(m_header.c_str());
+            for (size_t start = 0; start < rows.size();) {
+                size_t end = rows.find('\n', start);
+                if (end == std::string::npos)
+                    end = rows.size();
+                widest = std::max(widest, fl_width(rows.c_str() + start, static_cast<int>(end - start)));
+                start = end + 1;
+            }
+            if (widest <= room)
+                break;
+        }
+        return size;
+    }
+
+    int strip_height() const
+    {
+        if (m_header.empty())
+            return 0;
+        fl_font(textfont(), textsize());
+        return fl_height() + 4;
+    }
+
+    int m_size { 12 };
+    std::string m_header;
+    int m_strip { 0 };
+};
+
 // Radio buttons and check boxes: the desktop decides their state; a click only asks.
 template<typename Base>
 class ChoiceWidget final : public Base {
@@ -464,7 +555,7 @@ public:
 
     // ---- Modal services
 
-    void message_box(std::string_view text) override
+    void show_message_box(std::string_view text) override
     {
         // Our own box rather than fl_message, so it opens centred over the window it belongs
         // to (without a window manager fl_message opens at the screen's corner).
@@ -495,7 +586,7 @@ public:
         redraw_everything();
     }
 
-    bool question_box(std::string_view text, std::string_view yes, std::string_view no) override
+    bool show_question_box(std::string_view text, std::string_view yes, std::string_view no) override
     {
         fl_message_title("Kolvam");
         fl_message_hotspot(0);
@@ -507,12 +598,12 @@ public:
         return chosen == 1;
     }
 
-    std::optional<std::string> open_file_dialog(std::string_view pattern) override
+    std::optional<std::string> show_open_file_dialog(std::string_view pattern) override
     {
         return file_dialog(Fl_Native_File_Chooser::BROWSE_FILE, pattern);
     }
 
-    std::optional<std::string> save_file_dialog(std::string_view pattern) override
+    std::optional<std::string> show_save_file_dialog(std::string_view pattern) override
     {
         return file_dialog(Fl_Native_File_Chooser::BROWSE_SAVE_FILE, pattern);
     }
@@ -529,7 +620,7 @@ public:
         return utf8_to_oem(receiver.text);
     }
 
-    RunResult run_and_wait(std::string_view program, std::string_view argument, const Environment& environment) override
+    RunResult run_program_and_wait(std::string_view program, std::string_view argument, const Environment& environment) override
     {
         Fl::flush();
         auto result = spawn_and_wait(program, argument, environment);
@@ -537,7 +628,7 @@ public:
         return result;
     }
 
-    Status open_in_editor(std::string_view path) override
+    Status run_editor_and_wait(std::string_view path) override
     {
         Fl::flush();
         auto status = run_editor(path);
@@ -728,7 +819,8 @@ private:
         case ControlKind::TextButton:
             return std::make_unique<ButtonWidget>(*this, state.id);
         case ControlKind::MultiLineText: {
-            auto display = std::make_unique<Fl_Text_Display>(0, 0, 1, 1);
+            std::unique_ptr<Fl_Text_Display> display = state.wrap ? std::make_unique<Fl_Text_Display>(0, 0, 1, 1)
+                                                                   : std::make_unique<RowsDisplay>();
             mirror.buffer = std::make_unique<Fl_Text_Buffer>();
             display->buffer(mirror.buffer.get());
             display->scrollbar_align(FL_ALIGN_RIGHT);
@@ -853,7 +945,7 @@ private:
             }
             if (state->kind == ControlKind::MenuBar) {
                 if (Fl_Window* window = mirror.widget->window())
-                    mirror.widget->resize(0, 0, window->w(), 24);
+                    mirror.widget->resize(0, 0, window->w(), menu_bar_height);
             } else if (rect.x != mirror.widget->x() || rect.y != mirror.widget->y() || rect.width != mirror.widget->w()
                 || rect.height != mirror.widget->h()) {
                 mirror.widget->resize(rect.x, rect.y, rect.width, rect.height);
@@ -898,6 +990,8 @@ private:
             if (text != current)
                 mirror->buffer->text(text.c_str());
             std::free(current);
+            if (auto* rows = dynamic_cast<RowsDisplay*>(&display))
+                rows->set_look(font.face, font.size, screen_text(state->header));
             break;
         }
         case ControlKind::Spinner: {
@@ -1147,6 +1241,9 @@ private:
             // Controls that edit natively take the focus through the desktop, which owns it.
             auto [id, widget] = control_at(window.id(), Fl::event_x(), Fl::event_y());
             const ControlState* state = controls().find(id);
+            // A menu bar opens its menu inside this event, before anything reaches the wait.
+            if (state && state->kind == ControlKind::MenuBar)
+                interrupted();
             if (state && (state->kind == ControlKind::Entry || state->kind == ControlKind::EditList
                     || state->kind == ControlKind::Spinner || state->kind == ControlKind::FixedList))
                 push(raw_input(Kind::Focus, id));

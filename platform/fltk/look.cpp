@@ -4,6 +4,7 @@
 
 #include "platform/base/codepage.h"
 #include "platform/base/lines.h"
+#include "platform/desktop/model.h"
 
 #include <array>
 #include <cmath>
@@ -23,14 +24,8 @@ Fl_Color console_colour(int colour)
 
 Fl_Color palette_colour(int colour)
 {
-    static constexpr std::array<unsigned, 16> colours {
-        0xFFFFFF, 0x000000, 0x0000FF, 0xFF0000, 0xFF00FF, 0x00FF00, 0x00FFFF, 0xFFFF00,
-        0x808080, 0x000080, 0x800000, 0x800080, 0x008000, 0x008080, 0x808000, 0xC0C0C0,
-    };
-    if (colour < 0 || colour > 15)
-        return fl_rgb_color(255, 255, 255); // -2, the label default, and anything unknown
-    const unsigned rgb = colours[static_cast<size_t>(colour)];
-    return fl_rgb_color(static_cast<uchar>(rgb >> 16), static_cast<uchar>(rgb >> 8), static_cast<uchar>(rgb));
+    const unsigned value = palette::rgb(colour);
+    return fl_rgb_color(static_cast<uchar>(value >> 16), static_cast<uchar>(value >> 8), static_cast<uchar>(value));
 }
 
 FontChoice parse_font(std::string_view text)

@@ -404,7 +404,7 @@ Action HeadlessDesktop::modal_answer(std::function<bool(const Action&)> answers)
     }
 }
 
-void HeadlessDesktop::message_box(std::string_view text)
+void HeadlessDesktop::show_message_box(std::string_view text)
 {
     record("box \"" + std::string(text) + "\"");
     m_boxes.emplace_back(text);
@@ -419,7 +419,7 @@ void HeadlessDesktop::message_box(std::string_view text)
     record("box closed");
 }
 
-bool HeadlessDesktop::question_box(std::string_view text, std::string_view yes, std::string_view no)
+bool HeadlessDesktop::show_question_box(std::string_view text, std::string_view yes, std::string_view no)
 {
     record("question \"" + std::string(text) + "\" " + std::string(yes) + "/" + std::string(no));
     m_boxes.emplace_back(text);
@@ -459,8 +459,8 @@ std::optional<std::string> HeadlessDesktop::run_dialog(DialogKind kind, std::str
     return action.text;
 }
 
-std::optional<std::string> HeadlessDesktop::open_file_dialog(std::string_view pattern) { return run_dialog(DialogKind::Open, pattern); }
-std::optional<std::string> HeadlessDesktop::save_file_dialog(std::string_view pattern) { return run_dialog(DialogKind::SaveAs, pattern); }
+std::optional<std::string> HeadlessDesktop::show_open_file_dialog(std::string_view pattern) { return run_dialog(DialogKind::Open, pattern); }
+std::optional<std::string> HeadlessDesktop::show_save_file_dialog(std::string_view pattern) { return run_dialog(DialogKind::SaveAs, pattern); }
 
 std::optional<std::string> HeadlessDesktop::clipboard_text()
 {
@@ -484,7 +484,7 @@ void HeadlessDesktop::take_leading_program_script()
     }
 }
 
-RunResult HeadlessDesktop::run_and_wait(std::string_view program, std::string_view argument, const Environment& environment)
+RunResult HeadlessDesktop::run_program_and_wait(std::string_view program, std::string_view argument, const Environment& environment)
 {
     take_leading_program_script();
     std::string const start = std::string(program) + " " + std::string(argument);
@@ -517,7 +517,7 @@ RunResult HeadlessDesktop::start_program(std::string_view program, std::string_v
     return spawn_and_wait(program, argument, settings);
 }
 
-Status HeadlessDesktop::open_in_editor(std::string_view path)
+Status HeadlessDesktop::run_editor_and_wait(std::string_view path)
 {
     record("editor " + std::string(path));
     if (m_options.editor)
@@ -541,6 +541,8 @@ void HeadlessDesktop::control_changed(ControlId id, std::string_view what)
             line += " face " + std::to_string(state->face);
         if (!state->caption.empty())
             line += " \"" + state->caption + "\"";
+        if (!state->header.empty())
+            line += " header \"" + state->header + "\"";
         if (state->text_colour)
             line += " text " + std::to_string(*state->text_colour);
         if (state->background)

@@ -196,16 +196,16 @@ public:
     const std::string& next_program_script() const { return m_program_script; }
     std::optional<std::string> clipboard() const { return m_clipboard; }
 
-    void message_box(std::string_view text) override;
-    bool question_box(std::string_view text, std::string_view yes, std::string_view no) override;
-    std::optional<std::string> open_file_dialog(std::string_view pattern) override;
-    std::optional<std::string> save_file_dialog(std::string_view pattern) override;
     std::optional<std::string> clipboard_text() override;
-    RunResult run_and_wait(std::string_view program, std::string_view argument, const Environment& environment = {}) override;
-    Status open_in_editor(std::string_view path) override;
     Size text_extent(ControlId, std::string_view bytes) override;
 
 protected:
+    void show_message_box(std::string_view text) override;
+    bool show_question_box(std::string_view text, std::string_view yes, std::string_view no) override;
+    std::optional<std::string> show_open_file_dialog(std::string_view pattern) override;
+    std::optional<std::string> show_save_file_dialog(std::string_view pattern) override;
+    RunResult run_program_and_wait(std::string_view program, std::string_view argument, const Environment& environment) override;
+    Status run_editor_and_wait(std::string_view path) override;
     RawInput fetch_input(std::optional<std::int64_t> deadline) override;
     void control_changed(ControlId, std::string_view what) override;
     void console_changed(std::string_view what) override;

@@ -100,7 +100,7 @@ TEST_F(Builder, EveryTableReadsBackThroughTheTableLayerAndDbfdump)
 
     std::unique_ptr<dbf::Table> tips;
     ASSERT_TRUE(dbf::Table::open(install() / "ayuda.DBF", dbf::OpenMode::Shared, &tips).is_ok());
-    EXPECT_EQ(tips->record_count(), 13);
+    EXPECT_EQ(tips->record_count(), 26); // one record a language for each of 13 help ids
 }
 
 TEST_F(Builder, TextFilesGetTheirCodePageAndCrLf)

@@ -281,7 +281,7 @@ INSTANTIATE_TEST_SUITE_P(Checks, BrokenRule,
         BrokenCase { "launch request file too short",
             [](Fixture& f) { f.files["CTL/SECUEN.CIA"] = "KOLVA\n"; }, "CTL/SECUEN.CIA", "at least 8" },
         BrokenCase { "tooltip missing",
-            [](Fixture& f) { f.remove_line("ayuda.csv", "0001,0016,Botón / Button"); }, "ayuda.csv",
+            [](Fixture& f) { f.remove_line("ayuda.csv", "0001,0016,Botón"); }, "ayuda.csv",
             "help id 0016" }),
     [](const ::testing::TestParamInfo<BrokenCase>& info) {
         std::string name;
@@ -323,12 +323,14 @@ TEST(Checks, MissingPartsAreWarningsUnlessComplete)
     fixture.files.erase("len/azar2.tx");
     fixture.files.erase("len/lectura3_1.txt");
     fixture.texts[2].erase(203);
+    fixture.remove_line("ayuda.csv", "0002,0016,Button");
 
     const Problems plain = check_fixture(fixture);
     EXPECT_FALSE(plain.has_errors()) << plain.text();
     EXPECT_TRUE(has_warning(plain, "len/azar2.tx", "missing"));
     EXPECT_TRUE(has_warning(plain, "(record 3)", "lectura3_1.txt, which is missing"));
     EXPECT_TRUE(has_warning(plain, "len/traduc2.tx (text 203)", "not written (English)"));
+    EXPECT_TRUE(has_warning(plain, "ayuda.csv", "no English tip for help id 0016"));
 
     const Problems complete = check_fixture(fixture, true);
     EXPECT_TRUE(has_error(complete, "len/azar2.tx", "missing"));

@@ -83,18 +83,25 @@ TEST(Data, SharedTablesOpenAndHoldTheirShippedRecords)
     };
     for (const auto& [path, records] : { Shipped { "ALUMNOS.DBF", 0 }, Shipped { "BITACORA.DBF", 0 },
              Shipped { "TEMP.DBF", 0 }, Shipped { "FRAZAR.DBF", 0 }, Shipped { "CURSOS.DBF", 0 },
-             Shipped { "COLORES1.DBF", 0 }, Shipped { "COLORES2.DBF", 0 }, Shipped { "ayuda.DBF", 13 } }) {
+             Shipped { "COLORES1.DBF", 0 }, Shipped { "COLORES2.DBF", 0 }, Shipped { "ayuda.DBF", 26 } }) {
         std::unique_ptr<dbf::Table> table;
         ASSERT_TRUE(dbf::Table::open(folder.path() / path, dbf::OpenMode::Shared, &table).is_ok()) << path;
         EXPECT_EQ(table->record_count(), records) << path;
     }
     std::unique_ptr<dbf::Table> tips;
     ASSERT_TRUE(dbf::Table::open(folder.path() / "ayuda.DBF", dbf::OpenMode::Shared, &tips).is_ok());
-    tips->go_to(2);
-    EXPECT_EQ(tips->text("LANG_ID"), "0001");
-    EXPECT_EQ(tips->text("HELP_ID"), "0005");
-    EXPECT_EQ(oem_to_utf8(std::string(trim(tips->text("HINT")))),
-        "Alumnos: registrar o elegir / Students: register or choose");
+    // One record a language, each in its own language only.
+    struct Tip {
+        int record;
+        const char* language;
+        const char* hint;
+    };
+    for (const Tip& tip : { Tip { 2, "0001", "Registrar o elegir alumno" }, Tip { 15, "0002", "Register or choose a student" } }) {
+        tips->go_to(tip.record);
+        EXPECT_EQ(tips->text("LANG_ID"), tip.language);
+        EXPECT_EQ(tips->text("HELP_ID"), "0005");
+        EXPECT_EQ(oem_to_utf8(std::string(trim(tips->text("HINT")))), tip.hint);
+    }
 }
 
 }

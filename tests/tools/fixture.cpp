@@ -185,9 +185,11 @@ Fixture::Fixture()
     files["len/para2.tx"] = "12,4,20,24,28,1500, 70,40,3,1,1,0,0,1";
     files["len/para3.tx"] = "15,5,20,22,25, 700, 50,20,1,0,1,0,0,1";
     files["CTL/SECUEN.CIA"] = "KOLVA000\n";
-    std::string tips = "LANG_ID,HELP_ID,HINT\n0001,0000,Ventana / Window\n";
-    for (int id = 5; id <= 16; ++id)
-        tips += "0001," + std::string(id < 10 ? "000" : "00") + std::to_string(id) + ",Botón / Button\n";
+    std::string tips = "LANG_ID,HELP_ID,HINT\n0001,0000,Ventana\n0002,0000,Window\n";
+    for (int id = 5; id <= 16; ++id) {
+        std::string const help_id = std::string(id < 10 ? "000" : "00") + std::to_string(id);
+        tips += "0001," + help_id + ",Botón\n0002," + help_id + ",Button\n";
+    }
     files["ayuda.csv"] = tips;
     files["ALUMNOS.csv"] = "NOM,NOMBRE,EDAD,COL_LETRAS,COL_FONDO,COL_RESAL,ULT_CURSO,ULT_LEC,FEC_INICIO,EV_"
                            "INICIAL,ULT_TIEMPO,ULT_BLOQUE,LETUSU,STATUS\n";

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <optional>
 #include <vector>
 
@@ -52,6 +53,17 @@ TEST(ColourCodes, EveryIndexHasItsCodeDiscAndPreview)
         EXPECT_FALSE(engine::colour_code(outside));
         EXPECT_FALSE(engine::disc_colour(outside));
         EXPECT_FALSE(engine::preview_colour(outside));
+    }
+}
+
+// Every disc stands out from the ring it is painted on, whatever the button's ground.
+TEST(ColourCodes, EveryDiscStandsOutFromItsRing)
+{
+    for (int index = 1; index <= engine::colour_count; ++index) {
+        int const disc = *engine::disc_colour(index);
+        int const ring = engine::ring_colour(disc);
+        EXPECT_TRUE(ring == vok::palette::black || ring == vok::palette::white) << index;
+        EXPECT_GE(std::abs(vok::palette::lightness(disc) - vok::palette::lightness(ring)), 128) << "index " << index;
     }
 }
 

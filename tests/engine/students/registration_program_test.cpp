@@ -227,6 +227,9 @@ TEST_F(RegistrationProgram, ColourButtonsRepaintAndThePreviewsShowTheNewPairs)
     std::string const letters = "disc #" + buttons.front().substr(0, buttons.front().find(' ')) + " colour ";
     std::vector<std::string> colours;
     for (const std::string& rest : noted(transcript, letters, letters)) {
+        // The disc itself, not the ring it stands on.
+        if (!rest.ends_with(" radius 12"))
+            continue;
         std::string const colour = rest.substr(0, rest.find(' '));
         if (colours.empty() || colours.back() != colour)
             colours.push_back(colour);

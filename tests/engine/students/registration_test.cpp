@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -127,6 +128,28 @@ TEST_F(Registration, ColourButtonsPaintTheirDiscsAndThePreviewsShowThePairs)
         { { white, blue, pale_grey }, { { white, dark_blue }, { pale_grey, dark_blue } } },
     };
     EXPECT_EQ(looks, expected);
+    // Each disc is painted on a ring three pixels wider, black around a light colour and
+    // white around a dark one, so a pale grey disc shows on the pale grey button.
+    std::optional<std::pair<int, int>> ring;
+    int discs = 0;
+    for (const vok::TranscriptEntry& entry : desktop.transcript().entries()) {
+        int id = 0;
+        int colour = 0;
+        int radius = 0;
+        if (std::sscanf(entry.text.c_str(), "disc #%d colour %d at 24,24 radius %d", &id, &colour, &radius) != 3)
+            continue;
+        if (radius == 15) {
+            ring = std::pair { id, colour };
+            continue;
+        }
+        ASSERT_EQ(radius, 12);
+        ASSERT_TRUE(ring) << entry.text;
+        EXPECT_EQ(ring->first, id);
+        EXPECT_EQ(ring->second, vok::palette::lightness(colour) > 127 ? vok::palette::black : vok::palette::white) << entry.text;
+        ring.reset();
+        ++discs;
+    }
+    EXPECT_GE(discs, 6);
     // Each click stored the colours at once into the current student's record.
     auto table = test_support::open_table(folders.install / "ALUMNOS.DBF");
     table->go_to(1);

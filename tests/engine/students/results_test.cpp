@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -345,6 +347,69 @@ TEST_F(ResultsWindow, OpensInDateOrderAndEachRadioSortsTheListAndTheReport)
     // Finish took the window down before the run ended.
     EXPECT_EQ(list(), nullptr);
     EXPECT_FALSE(engine.state.ComeSug1);
+}
+
+// Each column title stands over its own column of the results lines (1-based, each field with
+// the blank after it), in both languages.
+TEST(ResultsTitles, EachTitleStandsOverItsColumn)
+{
+    struct Field {
+        int first;
+        int last;
+    };
+    static constexpr Field fields[] = { { 1, 16 }, { 17, 32 }, { 33, 37 }, { 38, 41 }, { 42, 46 }, { 47, 58 },
+        { 59, 67 }, { 68, 70 }, { 71, 91 } };
+    for (const vok::Translations* texts : { &spanish, &english }) {
+        std::string const titles = (*texts)[169];
+        std::vector<int> fields_titled;
+        for (std::size_t start = titles.find_first_not_of(' '); start != std::string::npos;
+             start = titles.find_first_not_of(' ', start)) {
+            std::size_t const end = std::min(titles.find(' ', start), titles.size());
+            int const first = static_cast<int>(start) + 1;
+            int const last = static_cast<int>(end);
+            auto const field = std::find_if(std::begin(fields), std::end(fields),
+                [&](const Field& f) { return first >= f.first && last <= f.last; });
+            EXPECT_NE(field, std::end(fields)) << vok::oem_to_utf8(titles.substr(start, end - start)) << " at " << first;
+            if (field != std::end(fields))
+                fields_titled.push_back(static_cast<int>(field - std::begin(fields)));
+            start = end;
+        }
+        EXPECT_EQ(fields_titled, (std::vector<int> { 0, 1, 2, 3, 4, 5, 6, 7, 8 })) << vok::oem_to_utf8(titles);
+    }
+}
+
+// The list carries the titles as its own title row in its monospaced face, and is wide enough
+// for a whole line, the name at its end included, beside its scroll bar.
+TEST_F(ResultsWindow, TheListTitlesItsColumnsAndShowsWholeLines)
+{
+    vok::ScriptOperator script;
+    std::optional<vok::ControlState> shown;
+    bool in_sight = false;
+    script.then([&](const vok::ScreenView& view) -> std::optional<vok::Action> {
+        if (const vok::ControlState* state = list()) {
+            shown = *state;
+            // The bottom bar at 640x480 is left aside: it covers the frame's foot there.
+            in_sight = true;
+            for (vok::ControlId over : view.controls.covering(state->id))
+                in_sight = in_sight && view.controls.find(over)->rect.y == 1;
+        }
+        return vok::Action::nothing();
+    });
+    script.then(finish());
+    EXPECT_EQ(run(std::move(script)), 0);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->header, spanish[169]);
+    EXPECT_EQ(shown->font, "8.Courier");
+    EXPECT_FALSE(shown->wrap);
+    constexpr int scroll_bar = 16;
+    std::string const line = lines_of(shown->caption).front();
+    EXPECT_EQ(line.size(), 91u);
+    EXPECT_NE(line.find("ANA"), std::string::npos);
+    EXPECT_LE(desktop.text_extent(shown->id, line).width + scroll_bar, shown->rect.width);
+    // Within the window's frame; nothing of the window lies over it.
+    EXPECT_GE(shown->rect.x, 3 + 2);
+    EXPECT_LE(shown->rect.x + shown->rect.width, 3 + 626 - 2);
+    EXPECT_TRUE(in_sight);
 }
 
 TEST_F(ResultsWindow, CloseRequestsAndEnterSortAgainButNeverEndIt)

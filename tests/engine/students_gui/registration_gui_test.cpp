@@ -1,6 +1,7 @@
 // The registration screen as users see it: the real engine program on the FLTK desktop under
 // Xvfb, one screenshot per language, the three colour buttons found by their discs.
 
+#include "engine/students_gui/engine_program.h"
 #include "platform/dbf/table.h"
 #include "platform/fltk/gui_harness.h"
 #include "support/install_folder.h"
@@ -10,13 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <csignal>
 #include <fstream>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <thread>
-
-extern char** environ;
 
 namespace {
 
@@ -52,42 +48,6 @@ Area area_of(const Screenshot& shot, Pixel colour, int from = 0, int to = 1 << 3
     return area;
 }
 
-// The engine program in the background, ended when the test is done with it.
-class Engine {
-public:
-    Engine(const vok::Folders& folders)
-    {
-        std::string const install = "VOK_INSTALL_DIR=" + folders.install.string();
-        std::string const machine = "VOK_MACHINE_DIR=" + folders.machine.string();
-        std::vector<std::string> environment { install, machine };
-        for (char** variable = environ; *variable; ++variable) {
-            std::string_view const entry(*variable);
-            if (!entry.starts_with("VOK_"))
-                environment.emplace_back(entry);
-        }
-        std::vector<char*> pointers;
-        for (std::string& entry : environment)
-            pointers.push_back(entry.data());
-        pointers.push_back(nullptr);
-        std::string program = VOK_ENGINE_PROGRAM;
-        char* argv[] = { program.data(), nullptr };
-        if (posix_spawn(&m_pid, program.c_str(), nullptr, nullptr, argv, pointers.data()) != 0)
-            m_pid = 0;
-    }
-    ~Engine()
-    {
-        if (m_pid <= 0)
-            return;
-        ::kill(m_pid, SIGTERM);
-        int status = 0;
-        ::waitpid(m_pid, &status, 0);
-    }
-    bool started() const { return m_pid > 0; }
-
-private:
-    pid_t m_pid { 0 };
-};
-
 TEST(RegistrationGui, ColourButtonsShowTheStudentsColoursInBothLanguages)
 {
     test_support::TemporaryFolder const root { "vok-registration-gui" };
@@ -100,16 +60,17 @@ TEST(RegistrationGui, ColourButtonsShowTheStudentsColoursInBothLanguages)
         table.set_number("EDAD", 2);
         table.set_number("EV_INICIAL", 180);
         table.set_text("COL_LETRAS", "B"); // a blue disc
-        table.set_text("COL_FONDO", "R"); // a red one
+        table.set_text("COL_FONDO", "R"); // a red one, beneath the letters' disc
         table.set_text("COL_RESAL", "GR+"); // a yellow one
     });
 
     Pixel const button { 0xC0, 0xC0, 0xC0 };
     for (int language : { 1, 2 }) {
         std::ofstream(folders.machine / "lengua.tx", std::ios::binary) << language;
-        Engine engine(folders);
+        students_gui::EngineProgram engine(folders);
         ASSERT_TRUE(engine.started());
-        std::this_thread::sleep_for(std::chrono::seconds(3));
+        ASSERT_TRUE(vok::testing::wait_for_window("Vok")) << "no engine window";
+        std::this_thread::sleep_for(std::chrono::seconds(2));
         Screenshot const shot = Screenshot::capture(language == 1 ? "registration_spanish" : "registration_english");
         ASSERT_TRUE(shot.valid());
 
@@ -126,10 +87,41 @@ TEST(RegistrationGui, ColourButtonsShowTheStudentsColoursInBothLanguages)
             EXPECT_EQ(shot.at(disc.left - 6, disc.centre_y()), button) << language;
             EXPECT_EQ(shot.at(disc.centre_x(), disc.bottom + 6), button) << language;
         }
+        // Each disc on its ring: white around the blue and the red, black around the yellow.
+        Pixel const rings[] = { { 0xFF, 0xFF, 0xFF }, { 0xFF, 0xFF, 0xFF }, { 0, 0, 0 } };
+        for (int role = 0; role < 3; ++role) {
+            const Area& disc = discs[role];
+            EXPECT_EQ(shot.at(disc.left - 2, disc.centre_y()), rings[role]) << language << " role " << role;
+            EXPECT_EQ(shot.at(disc.centre_x(), disc.top - 2), rings[role]) << language << " role " << role;
+        }
         EXPECT_NEAR(discs[0].centre_x(), discs[1].centre_x(), 1);
         EXPECT_NEAR(discs[1].centre_x(), discs[2].centre_x(), 1);
         EXPECT_NEAR(discs[1].centre_y() - discs[0].centre_y(), 60, 1);
         EXPECT_NEAR(discs[2].centre_y() - discs[1].centre_y(), 60, 1);
+    }
+
+    // The letters' default colour, pale grey, is the button's own: its disc shows by the black
+    // ring around it, above the red background's disc.
+    {
+        auto table = test_support::open_table(folders.install / "ALUMNOS.DBF");
+        table->go_to(1);
+        table->set_text("COL_LETRAS", "W");
+    }
+    students_gui::EngineProgram engine(folders);
+    ASSERT_TRUE(engine.started());
+    ASSERT_TRUE(vok::testing::wait_for_window("Vok")) << "no engine window";
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    Screenshot const shot = Screenshot::capture("registration_pale_letters");
+    ASSERT_TRUE(shot.valid());
+    Area const background = area_of(shot, { 0xFF, 0, 0 });
+    ASSERT_GT(background.pixels, 350) << shot.path();
+    int const x = background.centre_x();
+    int const y = background.centre_y() - 60;
+    EXPECT_EQ(shot.at(x, y), button) << shot.path();
+    for (int side : { -1, 1 }) {
+        EXPECT_EQ(shot.at(x + side * 14, y), (Pixel { 0, 0, 0 })) << shot.path();
+        EXPECT_EQ(shot.at(x, y + side * 14), (Pixel { 0, 0, 0 })) << shot.path();
+        EXPECT_EQ(shot.at(x + side * 18, y), button) << shot.path();
     }
 }
 

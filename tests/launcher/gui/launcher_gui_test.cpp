@@ -26,57 +26,6 @@ namespace fs = std::filesystem;
 using vok::testing::Pixel;
 using vok::testing::Screenshot;
 
-// A shown top-level window found by its title: its top-left corner and size on the screen.
-struct Window {
-    int x { 0 };
-    int y { 0 };
-    int width { 0 };
-    int height { 0 };
-};
-
-std::optional<Window> find_window(const std::string& title, const fs::path& scratch)
-{
-    std::string const command = "xdotool search --onlyvisible --name '^" + title
-        + "$' getwindowgeometry --shell > '" + scratch.string() + "' 2>/dev/null";
-    if (vok::testing::run_command({ "sh", "-c", command }) != 0)
-        return std::nullopt;
-    std::ifstream file(scratch);
-    Window window;
-    for (std::string line; std::getline(file, line);) {
-        auto const equals = line.find('=');
-        if (equals == std::string::npos)
-            continue;
-        std::string const name = line.substr(0, equals);
-        int const value = std::atoi(line.c_str() + equals + 1);
-        if (name == "X")
-            window.x = value;
-        else if (name == "Y")
-            window.y = value;
-        else if (name == "WIDTH")
-            window.width = value;
-        else if (name == "HEIGHT")
-            window.height = value;
-    }
-    if (window.width == 0)
-        return std::nullopt;
-    return window;
-}
-
-// Waits up to ten seconds for the window to show (or, with `shown` false, to go).
-std::optional<Window> wait_for_window(const std::string& title, const fs::path& scratch, bool shown = true)
-{
-    for (int step = 0; step < 100; ++step) {
-        auto window = find_window(title, scratch);
-        if (window.has_value() == shown) {
-            // Let it draw.
-            std::this_thread::sleep_for(std::chrono::milliseconds(400));
-            return window;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return shown ? std::nullopt : find_window(title, scratch);
-}
-
 void click(int x, int y)
 {
     vok::testing::run_command({ "xdotool", "mousemove", std::to_string(x), std::to_string(y), "click", "1" });
@@ -110,7 +59,7 @@ constexpr int area_top = 24;
 
 // The toolbar's ground in the gap between the results and the quit button, and the logo's
 // white lettering on its black ground.
-void expect_main_window(const Screenshot& shot, const Window& launcher, const std::string& when)
+void expect_main_window(const Screenshot& shot, const vok::testing::ShownWindow& launcher, const std::string& when)
 {
     SCOPED_TRACE(when);
     ASSERT_TRUE(shot.valid());
@@ -142,9 +91,8 @@ TEST(GuiLauncher, ToolbarStartsTheEngineWindowAndTheLauncherIsDrawnAgainAfterIt)
     char* argv[] = { program.data(), nullptr };
     pid_t launcher_process = 0;
     ASSERT_EQ(posix_spawn(&launcher_process, program.c_str(), nullptr, nullptr, argv, environ), 0);
-    fs::path const scratch = root / "geometry.txt";
 
-    auto const first = wait_for_window("Kolvam", scratch);
+    auto const first = vok::testing::wait_for_window("Kolvam");
     ASSERT_TRUE(first) << "no launcher window";
     EXPECT_EQ(first->width, 638);
     EXPECT_EQ(first->height, 417);
@@ -155,7 +103,7 @@ TEST(GuiLauncher, ToolbarStartsTheEngineWindowAndTheLauncherIsDrawnAgainAfterIt)
     EXPECT_GT(count_near(chooser, chooser_panel, first->x + 266, first->x + 374, pale_grey), 90);
     click(first->x + 282 + 40, first->y + 417 - 51 - 10);
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    auto const launcher = find_window("Kolvam", scratch);
+    auto const launcher = vok::testing::find_window("Kolvam");
     ASSERT_TRUE(launcher);
     // At 640x480 the asked place would put the title bar off the screen, and without a window
     // manager the toolkit keeps it on; the window then stays where that put it.
@@ -199,15 +147,48 @@ TEST(GuiLauncher, ToolbarStartsTheEngineWindowAndTheLauncherIsDrawnAgainAfterIt)
 
     // Resting on the students button brings its tip, yellow, right of and below the pointer
     // (its lower edge 30 pixels below it); moving onto the bare ground takes it away.
+    // The tip holds one language only, so it is shorter than the two side by side were.
     int const pointer_x = launcher->x + 7 + 10;
     int const pointer_y = launcher->y + area_top + 7 + 10;
     vok::testing::run_command({ "xdotool", "mousemove", std::to_string(pointer_x), std::to_string(pointer_y) });
     std::this_thread::sleep_for(std::chrono::milliseconds(1800));
     Screenshot const tip = Screenshot::capture("launcher-tip-" + name);
     ASSERT_TRUE(tip.valid());
-    EXPECT_GT(count_near(tip, pointer_y + 30 - 8, pointer_x + 6, pointer_x + 6 + 300, yellow), 100) << launcher->x << "," << launcher->y << " " << pointer_x << "," << pointer_y;
+    EXPECT_GT(count_near(tip, pointer_y + 30 - 8, pointer_x + 6, pointer_x + 6 + 300, yellow), 50) << launcher->x << "," << launcher->y << " " << pointer_x << "," << pointer_y;
     EXPECT_EQ(count_near(tip, pointer_y + 30 - 8, pointer_x - 40, pointer_x + 5, yellow), 0);
     EXPECT_TRUE(near(tip.at(pointer_x + 6 + 20, pointer_y + 30), black)) << "the outline";
+    // A menu opened under a tip takes it away at once: resting on the menu bar's first title
+    // brings the main window's tip, a click there opens the menu. The tip stays away after the
+    // menu closed, until the pointer moves and rests again.
+    int const menu_x = launcher->x + 20;
+    int const menu_y = launcher->y + 12;
+    int const tip_row = menu_y + 30 - 8;
+    vok::testing::run_command({ "xdotool", "mousemove", std::to_string(menu_x), std::to_string(menu_y) });
+    std::this_thread::sleep_for(std::chrono::milliseconds(1800));
+    EXPECT_GT(count_near(Screenshot::capture("launcher-tip-bar-" + name), tip_row, menu_x + 6, menu_x + 6 + 300, yellow), 30);
+    vok::testing::run_command({ "xdotool", "click", "1" });
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    Screenshot const menu_over_tip = Screenshot::capture("launcher-tip-menu-" + name);
+    EXPECT_TRUE(near(menu_over_tip.at(gap_x, gap_y), menu_grey)) << "the menu is open";
+    EXPECT_EQ(count_near(menu_over_tip, tip_row, menu_x + 6, menu_x + 6 + 300, yellow), 0);
+    vok::testing::run_command({ "xdotool", "key", "Escape" });
+    std::this_thread::sleep_for(std::chrono::milliseconds(1800));
+    EXPECT_EQ(count_near(Screenshot::capture("launcher-tip-menu-closed-" + name), tip_row, menu_x + 6, menu_x + 6 + 300, yellow), 0);
+
+    // Likewise the centre practice button's pop-up menu.
+    int const centre_x = launcher->x + 273 + 21;
+    int const centre_y = launcher->y + area_top + 7 + 21;
+    vok::testing::run_command({ "xdotool", "mousemove", std::to_string(centre_x), std::to_string(centre_y) });
+    std::this_thread::sleep_for(std::chrono::milliseconds(1800));
+    EXPECT_GT(count_near(Screenshot::capture("launcher-tip-centre-" + name), centre_y + 30 - 8, centre_x + 6, centre_x + 6 + 300, yellow), 30);
+    vok::testing::run_command({ "xdotool", "click", "1" });
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    Screenshot const popup_over_tip = Screenshot::capture("launcher-tip-popup-" + name);
+    EXPECT_GT(count_near(popup_over_tip, below_toolbar, launcher->x + 280, launcher->x + 330, menu_grey), 25) << "the pop-up is open";
+    EXPECT_EQ(count_near(popup_over_tip, centre_y + 30 - 8, centre_x + 6, centre_x + 6 + 300, yellow), 0);
+    vok::testing::run_command({ "xdotool", "key", "Escape" });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+
     vok::testing::run_command({ "xdotool", "mousemove", std::to_string(launcher->x + 20), std::to_string(launcher->y + launcher->height - 60) });
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     Screenshot const gone = Screenshot::capture("launcher-tip-gone-" + name);
@@ -216,7 +197,7 @@ TEST(GuiLauncher, ToolbarStartsTheEngineWindowAndTheLauncherIsDrawnAgainAfterIt)
     // Lesson 1's button, the one open to a new student: the engine's window comes up over the
     // launcher with the lesson's first section intro.
     click(launcher->x + 56 + 21, launcher->y + area_top + 7 + 21);
-    auto const engine = wait_for_window("Vok", scratch);
+    auto const engine = vok::testing::wait_for_window("Vok");
     ASSERT_TRUE(engine) << "no engine window";
     Screenshot const running = Screenshot::capture("launcher-engine-" + name);
     EXPECT_LT(
@@ -228,13 +209,13 @@ TEST(GuiLauncher, ToolbarStartsTheEngineWindowAndTheLauncherIsDrawnAgainAfterIt)
 
     // Skip every section; the engine ends and the launcher shows again.
     int const layout_offset = screen->width == 640 ? 0 : screen->width == 800 ? 80 : 192;
-    for (int tries = 0; tries < 20 && find_window("Vok", scratch); ++tries) {
+    for (int tries = 0; tries < 20 && vok::testing::find_window("Vok"); ++tries) {
         click(engine->x + layout_offset + 528 + 42, engine->y + engine->height - 25);
         std::this_thread::sleep_for(std::chrono::milliseconds(700));
     }
-    ASSERT_FALSE(wait_for_window("Vok", scratch, false)) << "the engine did not end";
+    ASSERT_FALSE(vok::testing::wait_for_window("Vok", false)) << "the engine did not end";
     // The refresh after the run changes controls; the window stays where it stood.
-    auto const after = find_window("Kolvam", scratch);
+    auto const after = vok::testing::find_window("Kolvam");
     ASSERT_TRUE(after);
     EXPECT_EQ(after->x, launcher->x);
     EXPECT_EQ(after->y, launcher->y);

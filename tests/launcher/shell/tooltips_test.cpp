@@ -58,6 +58,30 @@ std::vector<Tip> tips_in(const vok::Transcript& transcript)
     return tips;
 }
 
+// The index of the first (or last) transcript entry beginning with `prefix` and holding `part`;
+// the number of entries when there is none.
+std::size_t find_entry(const vok::Transcript& transcript, std::string_view prefix, std::string_view part, bool last)
+{
+    auto const& entries = transcript.entries();
+    std::size_t found = entries.size();
+    for (std::size_t index = 0; index < entries.size(); ++index) {
+        if (entries[index].text.starts_with(prefix) && entries[index].text.find(part) != std::string::npos) {
+            found = index;
+            if (!last)
+                break;
+        }
+    }
+    return found;
+}
+std::size_t first_entry(const vok::Transcript& transcript, std::string_view prefix, std::string_view part = {})
+{
+    return find_entry(transcript, prefix, part, false);
+}
+std::size_t last_entry(const vok::Transcript& transcript, std::string_view prefix, std::string_view part = {})
+{
+    return find_entry(transcript, prefix, part, true);
+}
+
 class Tooltips : public ::testing::Test {
 protected:
     Tooltips() { folder.add_current_student(); }
@@ -90,6 +114,30 @@ protected:
         };
     }
 
+    struct Record {
+        const char* lang;
+        const char* help;
+        const char* hint;
+    };
+    // A tooltip table of these records in a folder of its own beside the install folder.
+    fs::path other_table(std::initializer_list<Record> records)
+    {
+        fs::path const other = folder.folders.install.parent_path() / "other";
+        fs::create_directories(other);
+        EXPECT_TRUE(vok::dbf::create_table(other / "ayuda.DBF", vok::schemas::ayuda()).is_ok());
+        std::unique_ptr<vok::dbf::Table> table;
+        EXPECT_TRUE(vok::dbf::Table::open(other / "ayuda.DBF", vok::dbf::OpenMode::Exclusive, &table).is_ok());
+        for (const Record& record : records) {
+            if (!table)
+                break;
+            EXPECT_TRUE(table->append_blank().is_ok());
+            table->set_text("LANG_ID", record.lang);
+            table->set_text("HELP_ID", record.help);
+            table->set_text("HINT", record.hint);
+        }
+        return other;
+    }
+
     // The width of a tip over a text, with the headless font's 6 pixels a character.
     static int tip_width(std::string_view text) { return static_cast<int>(text.size()) * 6 + 8; }
 
@@ -120,7 +168,7 @@ TEST_F(Tooltips, RestingShowsTheHintAfterASecondBesideThePointerAndLeavingHidesI
 
     std::vector<Tip> const tips = tips_in(run.desktop.transcript());
     ASSERT_EQ(tips.size(), 2u) << run.desktop.transcript().utf8_text();
-    std::string const hint = " Alumnos: registrar o elegir / Students: register or choose ";
+    std::string const hint = " Registrar o elegir alumno ";
     // At the first pass after a second of rest; moving within the button neither moves nor
     // hides it; the bare ground, a control of another parent, hides it at the next pass.
     EXPECT_GT(tips[0].shown - rested, 100);
@@ -137,6 +185,20 @@ TEST_F(Tooltips, RestingShowsTheHintAfterASecondBesideThePointerAndLeavingHidesI
     EXPECT_LE(tips[1].shown - left, 120);
     EXPECT_EQ(tips[1].text, "Pantalla Principal");
     EXPECT_EQ(tips[1].rect, (Rect { 2 + 300 + 6, 62 + 200 - 30, tip_width("Pantalla Principal"), 17 }));
+}
+
+// The menu bar stands along the window's top, so its tip comes beside the pointer there.
+TEST_F(Tooltips, TheMenuBarsTipStandsBesideThePointer)
+{
+    LauncherRun run(folder, std::ref(engine), hooks());
+    vok::ScriptOperator script;
+    script.then(move(run, &State::oMenubar1, { 20, 12 })).then(vok::steps::pass_seconds(1.5));
+    EXPECT_EQ(run.run(std::move(script)), 0);
+    std::vector<Tip> const tips = tips_in(run.desktop.transcript());
+    ASSERT_EQ(tips.size(), 1u) << run.desktop.transcript().utf8_text();
+    // The window's 417 pixels, the bar's 24 at their top.
+    EXPECT_EQ(tips[0].rect.x, 2 + 20 + 6);
+    EXPECT_EQ(tips[0].rect.y, 62 + 417 - 24 + 12 - 30);
 }
 
 TEST_F(Tooltips, ANeighbourTipsAtOnceAndAClickKeepsTheTipAwayFromItsButton)
@@ -165,7 +227,7 @@ TEST_F(Tooltips, ANeighbourTipsAtOnceAndAClickKeepsTheTipAwayFromItsButton)
 
     std::vector<Tip> const tips = tips_in(run.desktop.transcript());
     ASSERT_EQ(tips.size(), 3u) << run.desktop.transcript().utf8_text();
-    EXPECT_EQ(tips[1].text, " Resultados / Results ");
+    EXPECT_EQ(tips[1].text, " Ver mis resultados ");
     EXPECT_GT(tips[1].shown, to_neighbour);
     EXPECT_LE(tips[1].shown - to_neighbour, 10);
     ASSERT_TRUE(tips[0].hidden);
@@ -173,33 +235,16 @@ TEST_F(Tooltips, ANeighbourTipsAtOnceAndAClickKeepsTheTipAwayFromItsButton)
     ASSERT_TRUE(tips[1].hidden);
     EXPECT_GE(*tips[1].hidden, clicked);
     EXPECT_LE(*tips[1].hidden - clicked, 10);
-    EXPECT_EQ(tips[2].text, " Alumnos: registrar o elegir / Students: register or choose ");
+    EXPECT_EQ(tips[2].text, " Registrar o elegir alumno ");
     EXPECT_GT(tips[2].shown - back, 100);
     EXPECT_LE(tips[2].shown - back, 120);
 }
 
 TEST_F(Tooltips, TheOverrideFileChoosesTheTableWhoseKeysMatchWhole)
 {
-    fs::path const other = folder.folders.install.parent_path() / "other";
-    fs::create_directories(other);
-    ASSERT_TRUE(vok::dbf::create_table(other / "ayuda.DBF", vok::schemas::ayuda()).is_ok());
-    {
-        std::unique_ptr<vok::dbf::Table> table;
-        ASSERT_TRUE(vok::dbf::Table::open(other / "ayuda.DBF", vok::dbf::OpenMode::Exclusive, &table).is_ok());
-        struct Record {
-            const char* lang;
-            const char* help;
-            const char* hint;
-        };
-        // A key of fewer digits is no match; the first of two records with the key is used.
-        for (const Record& record : { Record { "0001", "06", "a shorter key" }, Record { "0001", "0005", "   Otra tabla   " },
-                 Record { "0001", "0005", "the second record" } }) {
-            ASSERT_TRUE(table->append_blank().is_ok());
-            table->set_text("LANG_ID", record.lang);
-            table->set_text("HELP_ID", record.help);
-            table->set_text("HINT", record.hint);
-        }
-    }
+    // A key of fewer digits is no match; the first of two records with the key is used.
+    fs::path const other = other_table({ { "0001", "06", "a shorter key" }, { "0001", "0005", "   Otra tabla   " },
+        { "0001", "0005", "the second record" } });
     // Blanks and a line end around it, and no closing separator.
     folder.write(folder.folders.install / "CurDir1.tx", "  " + other.string() + " \r\n");
 
@@ -220,6 +265,115 @@ TEST_F(Tooltips, TheOverrideFileChoosesTheTableWhoseKeysMatchWhole)
     EXPECT_EQ(tips[1].rect.width, 0);
     EXPECT_EQ(tips[1].rect.height, 0);
     EXPECT_EQ(tips[1].text, std::nullopt);
+}
+
+// One record a language: the chosen one's, else the first language's; the bare ground's tip
+// is in the chosen language too.
+TEST_F(Tooltips, TipsAreInTheChosenLanguageOrTheFirst)
+{
+    fs::path const other = other_table({ { "0001", "0005", "Alumnos" }, { "0001", "0014", "Resultados" }, { "0002", "0014", "Results" } });
+    folder.write(folder.folders.install / "CurDir1.tx", other.string());
+
+    struct Case {
+        const char* language;
+        const char* students;
+        const char* results;
+        const char* ground;
+    };
+    for (const Case& c : { Case { "1", " Alumnos ", " Resultados ", "Pantalla Principal" },
+             Case { "2", " Alumnos ", " Results ", "Main screen" } }) {
+        SCOPED_TRACE(c.language);
+        folder.write_machine("lengua.tx", c.language);
+        LauncherRun run(folder, std::ref(engine), hooks());
+        vok::ScriptOperator script;
+        script.then(move(run, &State::oXbp41, { 10, 12 }))
+            .then(vok::steps::pass_seconds(1.5))
+            .then(move(run, &State::oXbp50, { 10, 12 }))
+            .then(vok::steps::pass_seconds(0.5))
+            .then(move(run, &State::drawingArea, { 300, 200 }))
+            .then(vok::steps::pass_seconds(1.5));
+        EXPECT_EQ(run.run(std::move(script)), 0);
+        std::vector<Tip> const tips = tips_in(run.desktop.transcript());
+        ASSERT_EQ(tips.size(), 3u) << run.desktop.transcript().utf8_text();
+        EXPECT_EQ(tips[0].text, c.students);
+        EXPECT_EQ(tips[1].text, c.results);
+        EXPECT_EQ(tips[2].text, c.ground);
+    }
+}
+
+// The shipped table names every button as the menus name what it does, in each language.
+TEST_F(Tooltips, TheShippedTipsNameWhatTheMenusName)
+{
+    for (int language : { 1, 2 }) {
+        folder.write_machine("lengua.tx", std::to_string(language));
+        LauncherRun run(folder, std::ref(engine), hooks());
+        std::map<std::string, std::string> shown;
+        vok::ScriptOperator script;
+        script.then([&](const vok::ScreenView&) -> std::optional<Action> {
+            const vok::Translations& aTa = run.state().aTa;
+            struct Button {
+                vok::ControlId id;
+                int menu_text;
+            };
+            std::vector<Button> const buttons { { run.state().oXbp41, 40 }, { run.state().oXbp4x[1], 42 },
+                { run.state().oXbp4x[5], 46 }, { run.state().oXbp50, 52 }, { run.state().oXbp51, 54 }, { run.state().oXbp52, 56 } };
+            for (const Button& button : buttons)
+                shown[aTa[button.menu_text]] = run.launcher.tooltips->tip_text(button.id);
+            return Action::nothing();
+        });
+        EXPECT_EQ(run.run(std::move(script)), 0);
+        ASSERT_EQ(shown.size(), 6u);
+        for (const auto& [menu, tip] : shown)
+            EXPECT_EQ(tip, " " + menu + " ") << language;
+    }
+}
+
+// A click, a pop-up menu or an engine run takes the tip away at once, and it comes back only
+// after the pointer moves and rests again.
+TEST_F(Tooltips, AClickPopUpOrEngineRunTakesTheTipAwayUntilThePointerRestsAgain)
+{
+    LauncherRun run(folder, std::ref(engine), hooks());
+    std::int64_t pressed = 0;
+    std::int64_t moved = 0;
+    vok::ScriptOperator script;
+    // The centre practice button opens its pop-up menu, which is abandoned; the pointer stays.
+    script.then(move(run, &State::oXbp47, { 10, 12 }))
+        .then(vok::steps::pass_seconds(1.5))
+        .then(at(&pressed))
+        .then(click(run, &State::oXbp47))
+        .then(popup_item(0))
+        .then(vok::steps::pass_seconds(3))
+        .then(move(run, &State::drawingArea, { 300, 200 }, &moved))
+        .then(vok::steps::pass_seconds(1.5))
+        // From the students button's tip on to lesson 1's, which comes at once; its click runs
+        // the engine.
+        .then(move(run, &State::oXbp41, { 10, 12 }))
+        .then(vok::steps::pass_seconds(1.5))
+        .then([&run](const vok::ScreenView&) { return std::optional(Action::motion(run.state().oXbp4x[1], { 5, 5 })); })
+        .then(vok::steps::pass_seconds(0.3))
+        .then(click_lesson(run, 1))
+        .then(vok::steps::pass_seconds(3));
+    EXPECT_EQ(run.run(std::move(script)), 0);
+    EXPECT_EQ(engine.codes, (std::vector<std::string> { "201" }));
+
+    const vok::Transcript& transcript = run.desktop.transcript();
+    std::vector<Tip> const tips = tips_in(transcript);
+    ASSERT_EQ(tips.size(), 4u) << transcript.utf8_text();
+    // Gone the moment the button was pressed, before its menu opened; none while the pointer
+    // stayed where it was.
+    ASSERT_TRUE(tips[0].hidden);
+    EXPECT_EQ(*tips[0].hidden, pressed);
+    EXPECT_LT(first_entry(transcript, "hide #", " tip"), first_entry(transcript, "popup #"));
+    EXPECT_EQ(tips[1].text, "Pantalla Principal");
+    EXPECT_GT(tips[1].shown - moved, 100);
+    EXPECT_LE(tips[1].shown - moved, 120);
+    // Lesson 1's tip goes before the engine starts, and the engine's end brings none back.
+    EXPECT_EQ(tips[3].text, " " + run.state().aTa[42] + " ");
+    ASSERT_TRUE(tips[3].hidden);
+    std::size_t const started = first_entry(transcript, "start ");
+    ASSERT_LT(started, transcript.entries().size());
+    EXPECT_EQ(*tips[3].hidden, transcript.entries()[started].time);
+    EXPECT_LT(last_entry(transcript, "hide #", " tip"), started);
 }
 
 TEST_F(Tooltips, ATableThatCannotBeOpenedEndsTheLauncher)
@@ -248,26 +402,75 @@ TEST_F(Tooltips, ATableThatCannotBeOpenedEndsTheLauncher)
     }
 }
 
+// The poller alone on a window with the students button, without the rest of the launcher.
+struct OneButton {
+    explicit OneButton(const Folder& folder)
+        : files(folder.folders)
+        , launcher(desktop, files)
+    {
+        vok::ControlId const window = desktop.create_window(vok::ControlKind::Window, vok::desktop_control, { 0, 0, 300, 200 });
+        button = desktop.create(vok::ControlKind::FaceButton, window, { 10, 10, 42, 42 }, { .face = 121, .help_id = 5 });
+        launcher::start_tooltips(launcher);
+    }
+
+    vok::Step motion(vok::Point point) const
+    {
+        return [id = button, point](const vok::ScreenView&) { return std::optional<Action>(Action::motion(id, point)); };
+    }
+    void wait_until(std::int64_t time)
+    {
+        while (desktop.virtual_clock().now() < time)
+            desktop.wait(10);
+    }
+    // Waits until the operator's next motion has been read; its time.
+    std::int64_t next_motion()
+    {
+        while (desktop.wait().code != vok::events::motion)
+            ;
+        return desktop.virtual_clock().now();
+    }
+
+    vok::HeadlessDesktop desktop;
+    vok::RealFileSystem files;
+    launcher::Launcher launcher;
+    vok::ControlId button { vok::no_control };
+};
+
+// A box opened while the pointer rests on a tipped control (nothing the user did since) takes
+// the tip away, and the pointer's old rest brings no new one: only a new rest does.
+TEST_F(Tooltips, AfterABoxOnlyANewRestBringsATip)
+{
+    OneButton run(folder);
+    vok::ScriptOperator script;
+    script.then(run.motion({ 3, 3 })).then(vok::steps::answer_box()).then(vok::steps::pass_seconds(3)).then(run.motion({ 4, 3 }));
+    run.desktop.set_operator(std::move(script));
+    run.wait_until(150);
+    ASSERT_NE(run.launcher.tooltips->tip(), vok::no_control) << run.desktop.transcript().utf8_text();
+    run.desktop.message_box("x");
+    EXPECT_EQ(run.launcher.tooltips->tip(), vok::no_control);
+    run.wait_until(450);
+    EXPECT_EQ(tips_in(run.desktop.transcript()).size(), 1u) << run.desktop.transcript().utf8_text();
+    // The operator's next motion: a new rest, and its tip a second later.
+    std::int64_t const moved = run.next_motion();
+    run.wait_until(moved + 150);
+    std::vector<Tip> const tips = tips_in(run.desktop.transcript());
+    ASSERT_EQ(tips.size(), 2u) << run.desktop.transcript().utf8_text();
+    EXPECT_GT(tips[1].shown - moved, 100);
+}
+
 // The poller reads controls by handle: one destroyed while the mouse rests on it gets no tip.
 TEST_F(Tooltips, AControlDestroyedUnderTheMouseGetsNoTip)
 {
-    vok::HeadlessDesktop desktop;
-    vok::RealFileSystem files(folder.folders);
-    launcher::Launcher launcher(desktop, files);
-    vok::ControlId const window = desktop.create_window(vok::ControlKind::Window, vok::desktop_control, { 0, 0, 300, 200 });
-    vok::ControlId const button = desktop.create(vok::ControlKind::FaceButton, window, { 10, 10, 42, 42 }, { .face = 121, .help_id = 5 });
-    launcher::start_tooltips(launcher);
+    OneButton run(folder);
     vok::ScriptOperator script;
-    script.then([button](const vok::ScreenView&) { return std::optional<Action>(Action::motion(button, { 3, 3 })); });
-    desktop.set_operator(std::move(script));
-    while (desktop.wait().code != vok::events::motion)
-        ;
-    desktop.wait(50);
-    desktop.destroy(button);
-    while (desktop.virtual_clock().now() < 300)
-        desktop.wait(10);
-    EXPECT_TRUE(tips_in(desktop.transcript()).empty()) << desktop.transcript().utf8_text();
-    EXPECT_EQ(launcher.tooltips->tip(), vok::no_control);
+    script.then(run.motion({ 3, 3 }));
+    run.desktop.set_operator(std::move(script));
+    run.next_motion();
+    run.desktop.wait(50);
+    run.desktop.destroy(run.button);
+    run.wait_until(300);
+    EXPECT_TRUE(tips_in(run.desktop.transcript()).empty()) << run.desktop.transcript().utf8_text();
+    EXPECT_EQ(run.launcher.tooltips->tip(), vok::no_control);
 }
 
 }

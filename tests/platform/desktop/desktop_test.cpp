@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <thread>
 
 namespace vok {
@@ -416,6 +417,57 @@ TEST(Modal, BoxesDialogsClipboardAndPrograms)
     EXPECT_EQ(f.desktop.boxes(), std::vector<std::string> { "** ERROR 1 **" });
     // A box nobody answers fails instead of hanging.
     EXPECT_THROW(f.desktop.message_box("again"), HeadlessFailure);
+}
+
+// What floats over the screen (a tip) must go before the user acts or anything modal holds
+// the screen; the pointer moving and time passing leave it.
+TEST(Modal, ClicksKeysMenusBoxesDialogsAndProgramsInterrupt)
+{
+    HeadlessOptions options;
+    options.run_program = [](std::string_view, std::string_view) { return RunResult { true, 0, {} }; };
+    Fixture f(options);
+    int interruptions = 0;
+    f.desktop.set_interruption_handler([&] { ++interruptions; });
+    ControlId const button = f.desktop.create(ControlKind::FaceButton, no_control, { 10, 10, 0, 0 }, { .face = 102 });
+    ControlId const popup = f.desktop.create_popup(button);
+    f.desktop.add_menu_item(popup, "one");
+    // The user does `step`, then the wait, box or dialog under way takes it.
+    auto then = [&f](Step step, std::function<void()> run) {
+        return [&f, step, run] {
+            f.script.then(step);
+            run();
+        };
+    };
+    auto wait = [&f] { f.desktop.wait(1); };
+    Step const abandon = [](const ScreenView& view) -> std::optional<Action> {
+        Action action;
+        action.kind = Action::Kind::Abandon;
+        action.target = view.popup;
+        return action;
+    };
+
+    struct Case {
+        const char* doing;
+        std::function<void()> run;
+        bool interrupts;
+    } const cases[] {
+        { "motion", then(steps::move_over_face(102, { 3, 3 }), wait), false },
+        { "time", then(steps::pass_seconds(0.5), [&f] { f.desktop.wait(100); }), false },
+        { "click", then(steps::click_face(102), wait), true },
+        { "key", then(steps::press(key::enter), wait), true },
+        { "pop-up", then(abandon, [&] { f.desktop.popup(popup, button); }), true },
+        { "box", then(steps::answer_box(), [&f] { f.desktop.message_box("x"); }), true },
+        { "question", then(steps::answer_box(), [&f] { f.desktop.question_box("x", "yes", "no"); }), true },
+        { "open", then(steps::answer_file(std::nullopt), [&f] { f.desktop.open_file_dialog("*.txt"); }), true },
+        { "save", then(steps::answer_file(std::nullopt), [&f] { f.desktop.save_file_dialog("*.txt"); }), true },
+        { "program", [&f] { f.desktop.run_and_wait("/kolvam/vok", "101"); }, true },
+        { "editor", [&f] { f.desktop.open_in_editor("/tmp/x.txt"); }, true },
+    };
+    for (const Case& c : cases) {
+        interruptions = 0;
+        c.run();
+        EXPECT_EQ(interruptions > 0, c.interrupts) << c.doing;
+    }
 }
 
 TEST(Modal, PauseForKeyConsumesTheKey)

@@ -2,7 +2,9 @@
 
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -72,6 +74,50 @@ int run_command(const std::vector<std::string>& arguments)
     if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
         return -1;
     return WEXITSTATUS(status);
+}
+
+std::optional<ShownWindow> find_window(const std::string& title)
+{
+    const std::filesystem::path scratch = artefact_folder() / ("window-" + std::to_string(::getpid()) + ".txt");
+    const std::string command = "xdotool search --onlyvisible --name '^" + title + "$' getwindowgeometry --shell > '"
+        + scratch.string() + "' 2>/dev/null";
+    const int status = run_command({ "sh", "-c", command });
+    std::ifstream file(scratch);
+    std::filesystem::remove(scratch);
+    if (status != 0)
+        return std::nullopt;
+    ShownWindow window;
+    for (std::string line; std::getline(file, line);) {
+        const auto equals = line.find('=');
+        if (equals == std::string::npos)
+            continue;
+        const std::string name = line.substr(0, equals);
+        const int value = std::atoi(line.c_str() + equals + 1);
+        if (name == "X")
+            window.x = value;
+        else if (name == "Y")
+            window.y = value;
+        else if (name == "WIDTH")
+            window.width = value;
+        else if (name == "HEIGHT")
+            window.height = value;
+    }
+    if (window.width == 0)
+        return std::nullopt;
+    return window;
+}
+
+std::optional<ShownWindow> wait_for_window(const std::string& title, bool shown)
+{
+    for (int step = 0; step < 100; ++step) {
+        auto window = find_window(title);
+        if (window.has_value() == shown) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(400));
+            return window;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return shown ? std::nullopt : find_window(title);
 }
 
 Screenshot Screenshot::capture(std::string_view name)

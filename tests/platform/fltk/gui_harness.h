@@ -44,6 +44,18 @@ void start_command(const std::vector<std::string>& arguments);
 // Runs a command and gives its exit code.
 int run_command(const std::vector<std::string>& arguments);
 
+// A shown top-level window found by its title: its top-left corner and size on the screen.
+struct ShownWindow {
+    int x { 0 };
+    int y { 0 };
+    int width { 0 };
+    int height { 0 };
+};
+std::optional<ShownWindow> find_window(const std::string& title);
+// Waits up to ten seconds for the window to show and lets it draw (or, with `shown` false, to
+// go); where it stands, or nothing.
+std::optional<ShownWindow> wait_for_window(const std::string& title, bool shown = true);
+
 // The desktop size the test runs at, from VOK_TEST_SCREEN ("640x480"); nothing when unset.
 std::optional<Size> expected_screen();
 
