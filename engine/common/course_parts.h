@@ -17,4 +17,9 @@ int part_slot(int lesson, std::string_view section_code);
 
 inline constexpr int evaluation_slot = 4;
 
+// Whether a log record's stored name (its ALUMNO bytes, as read in place) is the student's:
+// both trimmed, then equal exactly, so "ANA" never takes "ANABEL"'s records. Another writer's
+// NUL padding reads as blanks.
+bool names_student(std::string_view stored, std::string_view student);
+
 }

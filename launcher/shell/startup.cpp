@@ -53,7 +53,7 @@ Table& open_shared(Launcher& launcher, std::string_view path, std::string_view a
 
 namespace {
 
-bool is_active(const Table& students) { return !vok::begins_with(students.text("STATUS"), "*"); }
+bool is_active(const Table& students) { return !vok::begins_with(students.text_view("STATUS"), "*"); }
 
 }
 

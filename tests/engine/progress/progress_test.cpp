@@ -2,6 +2,8 @@
 
 #include "support.h"
 
+#include <tuple>
+
 namespace engine {
 namespace {
 
@@ -113,6 +115,56 @@ TEST_F(ChecaEstado, EmptyLogResetsTheLastRebuild)
     EXPECT_EQ(vok::trim(engine.state.ULT_EJ), "");
     EXPECT_EQ(vok::trim(engine.state.ULT_LEC), "");
     EXPECT_EQ(engine.tables.selected(), areas::log);
+}
+
+TEST_F(ChecaEstado, ALaterRebuildAddsWhatAnyoneAppendedSinceAndCountsAnewForAnotherStudent)
+{
+    std::string const l1 = oem("Lección 1"), l2 = oem("Lección 2");
+    add_log({ { "ANA", l1, "EJ4", "10:00:00", "10:05:00" }, { "ANABEL", l2, "EJ3" } });
+    open_tables(true);
+    ASSERT_TRUE(CHECA_ESTADO(engine));
+    EXPECT_EQ(engine.state.EJ[1][1], 1);
+
+    // Another machine's engine: its own open of the shared log, as a second process has.
+    {
+        std::unique_ptr<vok::dbf::Table> other;
+        ASSERT_TRUE(vok::dbf::Table::open(path_of("BITACORA"), vok::dbf::OpenMode::Shared, &other).is_ok());
+        for (auto const& [name, lesson, section] : { std::tuple { "ANA", l1, "EJ5" }, { "ANABEL", l2, "EJ6" }, { "ANA", l2, "PR2" } }) {
+            ASSERT_TRUE(other->append_blank().is_ok());
+            ASSERT_TRUE(other->set_text("ALUMNO", name).is_ok());
+            ASSERT_TRUE(other->set_text("LECCION", lesson).is_ok());
+            ASSERT_TRUE(other->set_text("PARTE", section).is_ok());
+            ASSERT_TRUE(other->set_text("HORA_INI", "11:00:00").is_ok());
+            ASSERT_TRUE(other->set_text("HORA_FIN", "11:01:00").is_ok());
+        }
+    }
+    // What the first rebuild published does not show through.
+    engine.state.EJ[1][1] = 9;
+    ASSERT_TRUE(CHECA_ESTADO(engine));
+    EngineState const& state = engine.state;
+    EXPECT_EQ(state.EJ[1][1], 1);
+    EXPECT_EQ(state.EJ[1][2], 1);
+    EXPECT_EQ(state.EJ[2][3], 1);
+    EXPECT_EQ(state.EJ[2][1], 0);
+    EXPECT_EQ(state.EJ_SEGS[1][1], 300);
+    EXPECT_EQ(state.EJ_SEGS[1][2], 60);
+    EXPECT_EQ(vok::trim_right(state.ULT_EJ), "PR2");
+    EXPECT_EQ(vok::trim_right(state.ULT_LEC), l2);
+    EXPECT_TRUE(log().at_end());
+
+    // Another student: counted from the first record.
+    engine.state.UltAlumno = "ANABEL";
+    ASSERT_TRUE(CHECA_ESTADO(engine));
+    EXPECT_EQ(state.EJ[1][1], 0);
+    EXPECT_EQ(state.EJ[2][1], 1);
+    EXPECT_EQ(state.EJ[2][2], 1);
+    EXPECT_EQ(vok::trim_right(state.ULT_EJ), "EJ6");
+
+    engine.state.UltAlumno = "ANA";
+    ASSERT_TRUE(CHECA_ESTADO(engine));
+    EXPECT_EQ(state.EJ[1][1], 1);
+    EXPECT_EQ(state.EJ[1][2], 1);
+    EXPECT_EQ(state.EJ[2][3], 1);
 }
 
 }
