@@ -34,7 +34,7 @@ Status check_not_in_use(const std::filesystem::path& path)
     int const descriptor = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
     if (descriptor < 0)
         return Status::ok();
-    Status const status = try_lock(descriptor, LockKind::Write, sharing_lock_offset);
+    Status const status = FileLayer::real().lock(descriptor, LockKind::Write, sharing_lock_offset);
     ::close(descriptor);
     if (status.is_locked())
         return Status::in_use("Table " + path.string() + " is in use by another program and cannot be replaced.");
@@ -50,7 +50,7 @@ Status write_whole(const std::filesystem::path& path, std::string_view bytes)
     int const descriptor = ::mkstemp(temporary.data());
     if (descriptor < 0)
         return Status::io_error("Table " + path.string() + " cannot be created: " + std::strerror(errno) + ".");
-    Status status = write_at(descriptor, 0, bytes);
+    Status status = FileLayer::real().write_at(descriptor, 0, bytes);
     if (status.is_ok() && ::fchmod(descriptor, 0664) != 0)
         status = Status::io_error(std::strerror(errno));
     // On disk before the rename, so a crash leaves the old table or the whole new one.

@@ -3,11 +3,9 @@
 #include "platform/base/clock.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <unistd.h>
 
 namespace vok::dbf {
 
@@ -356,42 +354,6 @@ std::optional<bool> parse_logical_text(std::string_view value)
 Date today()
 {
     return SystemClock().today();
-}
-
-// ---- File access
-
-Status read_at(int descriptor, int64_t offset, int64_t size, std::string* bytes)
-{
-    bytes->resize(static_cast<size_t>(size));
-    int64_t done = 0;
-    while (done < size) {
-        ssize_t const count = ::pread(descriptor, bytes->data() + done, static_cast<size_t>(size - done), offset + done);
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count < 0)
-            return Status::io_error(std::string("reading failed: ") + std::strerror(errno) + ".");
-        if (count == 0)
-            return Status::corrupt("the file ends early, at byte " + std::to_string(offset + done) + ".");
-        done += count;
-    }
-    return Status::ok();
-}
-
-Status write_at(int descriptor, int64_t offset, std::string_view bytes)
-{
-    int64_t done = 0;
-    auto const size = static_cast<int64_t>(bytes.size());
-    while (done < size) {
-        ssize_t const count = ::pwrite(descriptor, bytes.data() + done, static_cast<size_t>(size - done), offset + done);
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count < 0 && errno == ENOSPC)
-            return Status::io_error("the disk is full.");
-        if (count < 0)
-            return Status::io_error(std::string("writing failed: ") + std::strerror(errno) + ".");
-        done += count;
-    }
-    return Status::ok();
 }
 
 }

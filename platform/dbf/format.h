@@ -66,8 +66,4 @@ std::optional<bool> parse_logical_text(std::string_view);
 
 Date today();
 
-// Whole reads and writes at an offset; a short read gives a corrupt status.
-Status read_at(int descriptor, int64_t offset, int64_t size, std::string* bytes);
-Status write_at(int descriptor, int64_t offset, std::string_view bytes);
-
 }

@@ -5,6 +5,7 @@
 // file does not release them. All lie far beyond any table's end, so they never cover data.
 
 #include "platform/base/status.h"
+#include "platform/dbf/file_layer.h"
 
 #include <cstdint>
 
@@ -21,16 +22,10 @@ inline int64_t record_lock_offset(int64_t record_number)
     return lock_area_start + 16 + record_number;
 }
 
-enum class LockKind { Read, Write };
-
-// A conflicting lock of another open gives a locked status at once.
-Status try_lock(int descriptor, LockKind, int64_t offset);
-void unlock(int descriptor, int64_t offset);
-
 // Waits for the header lock (held only for a few writes) and releases it on destruction.
 class HeaderLock {
 public:
-    HeaderLock(int descriptor, bool active);
+    HeaderLock(FileLayer&, int descriptor, bool active);
     ~HeaderLock();
     HeaderLock(const HeaderLock&) = delete;
     HeaderLock& operator=(const HeaderLock&) = delete;
@@ -38,6 +33,7 @@ public:
     const Status& status() const { return m_status; }
 
 private:
+    FileLayer& m_layer;
     int m_descriptor;
     bool m_held { false };
     Status m_status;

@@ -32,10 +32,11 @@ struct Table::Block {
     bool holds(int64_t number) const { return number >= first && number < first + count; }
 };
 
-Table::Table(Key, std::filesystem::path path, OpenMode mode, int descriptor)
+Table::Table(Key, std::filesystem::path path, OpenMode mode, int descriptor, FileLayer& layer)
     : m_path(std::move(path))
     , m_mode(mode)
     , m_descriptor(descriptor)
+    , m_layer(layer)
 {
 }
 
@@ -69,7 +70,7 @@ Status Table::error(Status::Code code, std::string_view what) const
     return Status::invalid(std::move(message), std::move(detail));
 }
 
-Status Table::open(const std::filesystem::path& path, OpenMode mode, std::unique_ptr<Table>* table)
+Status Table::open(const std::filesystem::path& path, OpenMode mode, std::unique_ptr<Table>* table, FileLayer& layer)
 {
     table->reset();
     int descriptor = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
@@ -83,14 +84,16 @@ Status Table::open(const std::filesystem::path& path, OpenMode mode, std::unique
             return Status::not_found("Table " + path.string() + " does not exist.");
         return Status::io_error("Table " + path.string() + " cannot be opened: " + describe_errno(number) + ".");
     }
-    auto opened = std::make_unique<Table>(Key {}, path, mode, descriptor);
+    auto opened = std::make_unique<Table>(Key {}, path, mode, descriptor, layer);
 
-    struct stat info { };
-    if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode))
+    FileInfo info;
+    if (Status status = layer.stat(descriptor, &info); !status.is_ok())
+        return opened->error(status.code(), status.message());
+    if (!info.regular)
         return opened->error(Status::Code::Invalid, "not a regular file.");
 
     auto const kind = mode == OpenMode::Exclusive ? LockKind::Write : LockKind::Read;
-    if (Status status = try_lock(descriptor, kind, sharing_lock_offset); !status.is_ok()) {
+    if (Status status = layer.lock(descriptor, kind, sharing_lock_offset); !status.is_ok()) {
         if (status.is_locked())
             return opened->error(Status::Code::InUse, "in use by another program.");
         return opened->error(status.code(), status.message());
@@ -104,24 +107,24 @@ Status Table::open(const std::filesystem::path& path, OpenMode mode, std::unique
 
 Status Table::read_header()
 {
-    struct stat info { };
-    if (::fstat(m_descriptor, &info) != 0)
-        return error(Status::Code::IoError, describe_errno(errno));
+    FileInfo info;
+    if (Status status = m_layer.stat(m_descriptor, &info); !status.is_ok())
+        return error(status.code(), status.message());
     std::string bytes;
-    if (info.st_size >= header_size) {
-        if (Status status = read_at(m_descriptor, 0, header_size, &bytes); !status.is_ok())
+    if (info.size >= header_size) {
+        if (Status status = m_layer.read_at(m_descriptor, 0, header_size, &bytes); !status.is_ok())
             return error(status.code(), status.message());
     }
     HeaderInfo header;
-    if (Status status = parse_header_start(bytes, info.st_size, &header); !status.is_ok())
+    if (Status status = parse_header_start(bytes, info.size, &header); !status.is_ok())
         return error(status.code(), status.message());
-    if (Status status = read_at(m_descriptor, 0, header.header_length, &bytes); !status.is_ok())
+    if (Status status = m_layer.read_at(m_descriptor, 0, header.header_length, &bytes); !status.is_ok())
         return error(status.code(), status.message());
     if (Status status = parse_fields(bytes, header, &m_fields); !status.is_ok())
         return error(status.code(), status.message());
     m_header_length = header.header_length;
     m_record_length = header.record_length;
-    m_count = clamp_count(header.count, info.st_size);
+    m_count = clamp_count(header.count, info.size);
     m_record.assign(static_cast<size_t>(m_record_length), ' ');
     return Status::ok();
 }
@@ -139,10 +142,10 @@ int64_t Table::current_count() const
     if (m_mode == OpenMode::Exclusive)
         return m_count;
     std::string bytes;
-    struct stat info { };
-    if (!read_at(m_descriptor, 4, 4, &bytes).is_ok() || ::fstat(m_descriptor, &info) != 0)
+    FileInfo info;
+    if (!m_layer.read_at(m_descriptor, 4, 4, &bytes).is_ok() || !m_layer.stat(m_descriptor, &info).is_ok())
         return m_count;
-    m_count = clamp_count(read_u32(bytes, 0), info.st_size);
+    m_count = clamp_count(read_u32(bytes, 0), info.size);
     return m_count;
 }
 
@@ -219,14 +222,14 @@ bool Table::load() const
         if (!m_block->holds(m_record_number)) {
             int64_t const wanted = std::max<int64_t>(1, std::min(block_bytes / m_record_length, m_count - m_record_number + 1));
             m_block->count = 0;
-            if (!read_at(m_descriptor, offset, wanted * m_record_length, &m_block->bytes).is_ok())
+            if (!m_layer.read_at(m_descriptor, offset, wanted * m_record_length, &m_block->bytes).is_ok())
                 return false;
             m_block->first = m_record_number;
             m_block->count = wanted;
         }
         auto const start = static_cast<size_t>((m_record_number - m_block->first) * m_record_length);
         m_record.assign(m_block->bytes, start, static_cast<size_t>(m_record_length));
-    } else if (!read_at(m_descriptor, offset, m_record_length, &m_record).is_ok()) {
+    } else if (!m_layer.read_at(m_descriptor, offset, m_record_length, &m_record).is_ok()) {
         return false;
     }
     m_loaded = m_record_number;
@@ -477,7 +480,7 @@ Status Table::check_writable(std::string_view name, const Field** field, std::op
 Status Table::write_at_record(int64_t offset_in_record, std::string_view bytes)
 {
     int64_t const offset = m_header_length + (m_record_number - 1) * m_record_length + offset_in_record;
-    if (Status status = write_at(m_descriptor, offset, bytes); !status.is_ok())
+    if (Status status = m_layer.write_at(m_descriptor, offset, bytes); !status.is_ok())
         return error(status.code(), status.message());
     // Keep the copies in memory in step with the file.
     auto const overwrite = [&bytes](std::string& copy, size_t start) {
@@ -584,26 +587,26 @@ Status Table::append_blank()
 {
     // The header lock makes "read count, write record, write count" one step for every
     // process appending to this file.
-    HeaderLock lock(m_descriptor, m_mode == OpenMode::Shared);
+    HeaderLock lock(m_layer, m_descriptor, m_mode == OpenMode::Shared);
     if (!lock.status().is_ok())
         return error(lock.status().code(), lock.status().message());
 
-    struct stat info { };
+    FileInfo info;
     std::string bytes;
-    if (Status status = read_at(m_descriptor, 4, 4, &bytes); !status.is_ok())
+    if (Status status = m_layer.read_at(m_descriptor, 4, 4, &bytes); !status.is_ok())
         return error(status.code(), status.message());
-    if (::fstat(m_descriptor, &info) != 0)
-        return error(Status::Code::IoError, describe_errno(errno));
-    int64_t const count = clamp_count(read_u32(bytes, 0), info.st_size);
+    if (Status status = m_layer.stat(m_descriptor, &info); !status.is_ok())
+        return error(status.code(), status.message());
+    int64_t const count = clamp_count(read_u32(bytes, 0), info.size);
     if (count >= maximum_record_count)
         return error(Status::Code::Invalid, "is full.");
 
     std::string record(static_cast<size_t>(m_record_length), ' ');
     record.push_back(end_marker);
-    if (Status status = write_at(m_descriptor, m_header_length + count * m_record_length, record); !status.is_ok())
+    if (Status status = m_layer.write_at(m_descriptor, m_header_length + count * m_record_length, record); !status.is_ok())
         return error(status.code(), status.message());
     // Only now does the record count: a failure before this line adds nothing.
-    if (Status status = write_at(m_descriptor, 1, encode_header_update(count + 1)); !status.is_ok())
+    if (Status status = m_layer.write_at(m_descriptor, 1, encode_header_update(count + 1)); !status.is_ok())
         return error(status.code(), status.message());
 
     m_count = count + 1;
@@ -618,11 +621,11 @@ Status Table::zap()
 {
     if (m_mode != OpenMode::Exclusive)
         return error(Status::Code::InUse, "can only be emptied when opened exclusively.");
-    if (::ftruncate(m_descriptor, m_header_length) != 0)
-        return error(Status::Code::IoError, describe_errno(errno));
-    if (Status status = write_at(m_descriptor, m_header_length, std::string(1, end_marker)); !status.is_ok())
+    if (Status status = m_layer.truncate(m_descriptor, m_header_length); !status.is_ok())
         return error(status.code(), status.message());
-    if (Status status = write_at(m_descriptor, 1, encode_header_update(0)); !status.is_ok())
+    if (Status status = m_layer.write_at(m_descriptor, m_header_length, std::string(1, end_marker)); !status.is_ok())
+        return error(status.code(), status.message());
+    if (Status status = m_layer.write_at(m_descriptor, 1, encode_header_update(0)); !status.is_ok())
         return error(status.code(), status.message());
     m_count = 0;
     if (m_block)
@@ -639,7 +642,7 @@ Status Table::flush()
     m_changed = false;
     // The date of last update only; the count stays as the appends left it.
     std::string date = encode_header_update(0).substr(0, 3);
-    if (Status status = write_at(m_descriptor, 1, date); !status.is_ok())
+    if (Status status = m_layer.write_at(m_descriptor, 1, date); !status.is_ok())
         return error(status.code(), status.message());
     return Status::ok();
 }
@@ -660,7 +663,7 @@ Status Table::lock_record(int64_t number)
         return Status::ok();
     if (m_locks.contains(number))
         return Status::ok();
-    Status status = try_lock(m_descriptor, LockKind::Write, record_lock_offset(number));
+    Status status = m_layer.lock(m_descriptor, LockKind::Write, record_lock_offset(number));
     if (status.is_locked())
         return error(Status::Code::Locked, "record " + std::to_string(number) + " is locked by another program.");
     if (!status.is_ok())
@@ -672,7 +675,7 @@ Status Table::lock_record(int64_t number)
 void Table::unlock_all()
 {
     for (int64_t const number : m_locks)
-        unlock(m_descriptor, record_lock_offset(number));
+        m_layer.unlock(m_descriptor, record_lock_offset(number));
     m_locks.clear();
 }
 

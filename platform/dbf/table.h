@@ -15,6 +15,7 @@
 
 #include "platform/base/status.h"
 #include "platform/base/text.h"
+#include "platform/dbf/file_layer.h"
 #include "platform/dbf/schema.h"
 
 #include <cstdint>
@@ -63,8 +64,9 @@ class Table {
 public:
     // Opens an existing table. A missing file gives a not-found status, a table that another
     // open holds in the other mode an in-use status, a damaged file a corrupt status; each
-    // message names the file.
-    static Status open(const std::filesystem::path&, OpenMode, std::unique_ptr<Table>* table);
+    // message names the file. Every call on the open file goes through `layer`.
+    static Status open(const std::filesystem::path&, OpenMode, std::unique_ptr<Table>* table,
+        FileLayer& layer = FileLayer::standard());
 
     ~Table();
     Table(const Table&) = delete;
@@ -166,7 +168,7 @@ public:
         friend class Table;
         Key() = default;
     };
-    Table(Key, std::filesystem::path, OpenMode, int descriptor);
+    Table(Key, std::filesystem::path, OpenMode, int descriptor, FileLayer&);
 
 private:
     struct Block;
@@ -193,6 +195,7 @@ private:
     std::filesystem::path m_path;
     OpenMode m_mode;
     int m_descriptor { -1 };
+    FileLayer& m_layer;
     std::vector<Field> m_fields;
     int64_t m_header_length { 0 };
     int64_t m_record_length { 0 };
