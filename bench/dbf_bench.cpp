@@ -41,7 +41,7 @@ Schema log_schema()
 
 std::string const students[] = { "ANA", "BETO", "CARLA", "DIEGO", "ELENA", "FACUNDO", "GABRIELA", "HUGO" };
 
-void fill_record(Table& table, int index)
+vok::Status fill_record(Table& table, int index)
 {
     table.set_date("FECHA", { 1 + index % 28, 1 + index % 12, 2024 });
     table.set_text("HORA_INI", "10:00:00");
@@ -53,6 +53,7 @@ void fill_record(Table& table, int index)
     table.set_number("LAPSO_FIN", 9.5);
     table.set_number("PUNTAJE", 87.5);
     table.set_logical("OK", true);
+    return vok::Status::ok();
 }
 
 // The 100,000-record table, made once, with the reference readers timed on it.
@@ -70,10 +71,8 @@ struct ScanFixture {
         std::unique_ptr<Table> table;
         if (!Table::open(path, OpenMode::Exclusive, &table).is_ok())
             return;
-        for (int index = 0; index < scan_records; ++index) {
-            table->append_blank();
-            fill_record(*table, index);
-        }
+        for (int index = 0; index < scan_records; ++index)
+            table->append([index](Table& record) { return fill_record(record, index); });
         table.reset();
         dbfdump_seconds = best_of(3, "/usr/bin/dbfdump");
         cat_seconds = best_of(3, "/bin/cat");
@@ -97,19 +96,24 @@ void report_ratios(benchmark::State& state, double seconds_per_scan)
         state.counters["x_cat"] = seconds_per_scan / fixture.cat_seconds;
 }
 
-// The engine's log filtered to one student (prefix comparison), walked from top to end.
+// The engine's log filtered to one student (prefix comparison), walked from top to end:
+// exclusive, shared, and shared on a simulated network share (0.5 ms a read, stat or lock
+// call). "reads" counts the read calls of one scan.
 void BM_FilteredScan(benchmark::State& state)
 {
     auto& fixture = ScanFixture::get();
     auto const mode = state.range(0) == 0 ? OpenMode::Exclusive : OpenMode::Shared;
+    DelayingFileLayer network(std::chrono::microseconds(state.range(0) == 2 ? 500 : 0));
+    CountingFileLayer counting(state.range(0) == 2 ? static_cast<FileLayer&>(network) : FileLayer::real());
     std::unique_ptr<Table> table;
-    if (!Table::open(fixture.path, mode, &table).is_ok()) {
+    if (!Table::open(fixture.path, mode, &table, counting).is_ok()) {
         state.SkipWithError("the table cannot be opened");
         return;
     }
     table->set_filter([](const Table& row) { return vok::begins_with(vok::trim_right(row.text("ALUMNO")), "CARLA"); });
     double total_seconds = 0;
     int64_t found = 0;
+    counting.reset();
     for (auto _ : state) {
         auto const start = Clock::now();
         found = 0;
@@ -119,11 +123,12 @@ void BM_FilteredScan(benchmark::State& state)
         benchmark::DoNotOptimize(found);
     }
     state.counters["records"] = static_cast<double>(found);
+    state.counters["reads"] = static_cast<double>(counting.calls().reads) / static_cast<double>(state.iterations());
     state.SetItemsProcessed(state.iterations() * scan_records);
-    state.SetLabel(mode == OpenMode::Exclusive ? "exclusive" : "shared");
+    state.SetLabel(state.range(0) == 0 ? "exclusive" : state.range(0) == 1 ? "shared" : "shared, 0.5 ms a call");
     report_ratios(state, total_seconds / static_cast<double>(state.iterations()));
 }
-BENCHMARK(BM_FilteredScan)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FilteredScan)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 void BM_ToolScan(benchmark::State& state)
 {
@@ -156,10 +161,8 @@ void BM_Append(benchmark::State& state)
         std::unique_ptr<Table> table;
         Table::open(path, mode, &table);
         state.ResumeTiming();
-        for (int index = 0; index < append_records; ++index) {
-            table->append_blank();
-            fill_record(*table, index);
-        }
+        for (int index = 0; index < append_records; ++index)
+            table->append([index](Table& record) { return fill_record(record, index); });
         table->flush();
     }
     state.SetItemsProcessed(state.iterations() * append_records);

@@ -46,14 +46,18 @@ void exercise(vok::dbf::Table& table, std::uint8_t steer)
     table.skip(-static_cast<int>(steer % 5));
     table.go_to(steer);
     table.go_to(table.record_count() + 1);
-    if (!table.append_blank().is_ok())
+    auto const fill = [steer](vok::dbf::Table& record) {
+        for (vok::dbf::Field const& field : record.fields()) {
+            (void)record.set_from_text(field.name, "12345678901234567890");
+            (void)record.set_number(field.name, -1e15);
+            (void)record.set_text(field.name, "ab\xa2");
+        }
+        (void)record.set_deleted(steer & 1);
+        return vok::Status::ok();
+    };
+    if (!table.append(fill).is_ok())
         return;
-    for (vok::dbf::Field const& field : table.fields()) {
-        (void)table.set_from_text(field.name, "12345678901234567890");
-        (void)table.set_number(field.name, -1e15);
-        (void)table.set_text(field.name, "ab\xa2");
-    }
-    (void)table.set_deleted(steer & 1);
+    (void)table.update([](vok::dbf::Table& record) { return record.set_deleted(false); });
     (void)table.lock_record();
     table.unlock_all();
     (void)table.flush();

@@ -66,14 +66,17 @@ Status write_table(const SourceTable& source, const fs::path& path)
     if (auto status = dbf::Table::open(path, dbf::OpenMode::Exclusive, &table); !status.is_ok())
         return status;
     for (const auto& record : source.records) {
-        if (auto status = table->append_blank(); !status.is_ok())
+        auto const fill = [&](dbf::Table& row) {
+            for (size_t f = 0; f < source.schema.fields.size(); ++f) {
+                if (auto status = row.set_from_text(source.schema.fields[f].name, record.values[f]);
+                    !status.is_ok())
+                    return Status::invalid(
+                        source.path + ":" + std::to_string(record.line) + ": " + status.message());
+            }
+            return Status::ok();
+        };
+        if (auto status = table->append(fill); !status.is_ok())
             return status;
-        for (size_t f = 0; f < source.schema.fields.size(); ++f) {
-            if (auto status = table->set_from_text(source.schema.fields[f].name, record.values[f]);
-                !status.is_ok())
-                return Status::invalid(
-                    source.path + ":" + std::to_string(record.line) + ": " + status.message());
-        }
     }
     return table->flush();
 }

@@ -39,7 +39,15 @@ bool write_student_record(Engine& engine, Write write)
     bool written = false;
     if (RLOQUEA(engine)) {
         vok::dbf::Table& students = *engine.tables.current();
-        vok::Status const status = write(students);
+        // In one write; a value too wide for its field is stored as the field can hold it and
+        // reported.
+        vok::Status refused;
+        vok::Status status = students.update([&](vok::dbf::Table& record) {
+            refused = write(record);
+            return vok::Status::ok();
+        });
+        if (status.is_ok())
+            status = refused;
         UNLOQUEA(engine);
         if (!status.is_ok())
             engine.desktop.message_box(record_problem(engine.state, students, status));

@@ -3,6 +3,7 @@
 #include "engine/common/time_of_day.h"
 #include "engine/shell/shell.h"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -160,39 +161,41 @@ bool BITACOR(Engine& engine, std::string_view start_time, double start_period, s
         log->go_bottom();
         return false;
     }
-    if (vok::Status const appended = engine.tables.append_blank(); !appended.is_ok()) {
-        UNLOQUEA(engine);
+    vok::Clock& clock = engine.desktop.clock();
+    vok::Date const today = clock.today();
+    std::string const end_time = TIM(engine);
+    // A value too wide for its field is kept as the field can hold it; the record is stored
+    // all the same, and the first such refusal is reported once.
+    vok::Status refused;
+    vok::Status const appended = engine.tables.append([&](vok::dbf::Table& record) {
+        vok::Status const statuses[] = {
+            record.set_date("FECHA", today),
+            record.set_text("HORA_INI", start_time),
+            record.set_text("HORA_FIN", end_time),
+            record.set_text("ALUMNO", student),
+            record.set_text("CURSO", course),
+            record.set_text("LECCION", lesson),
+            record.set_text("PARTE", section),
+            record.set_number("PPM", wpm),
+            record.set_number("LAPSO_INI", start_period * 10),
+            record.set_number("LAPSO_FIN", state.TIEMPO * 10),
+            record.set_text("TEXTO", state.UltTextoSel),
+            record.set_number("PALABRAS", state.UltPalabraSel),
+            record.set_number("PUNTAJE", score),
+        };
+        auto const failed = std::find_if(std::begin(statuses), std::end(statuses), [](const vok::Status& status) { return !status.is_ok(); });
+        if (failed != std::end(statuses))
+            refused = *failed;
+        return vok::Status::ok();
+    });
+    UNLOQUEA(engine);
+    if (!appended.is_ok()) {
         log->go_bottom();
         engine.desktop.message_box(file_problem(state, file_texts::record_not_added, log->path().filename().string(), appended));
         return false;
     }
-
-    vok::Clock& clock = engine.desktop.clock();
-    vok::Date const today = clock.today();
-    std::string const end_time = TIM(engine);
-    vok::Status const statuses[] = {
-        log->set_date("FECHA", today),
-        log->set_text("HORA_INI", start_time),
-        log->set_text("HORA_FIN", end_time),
-        log->set_text("ALUMNO", student),
-        log->set_text("CURSO", course),
-        log->set_text("LECCION", lesson),
-        log->set_text("PARTE", section),
-        log->set_number("PPM", wpm),
-        log->set_number("LAPSO_INI", start_period * 10),
-        log->set_number("LAPSO_FIN", state.TIEMPO * 10),
-        log->set_text("TEXTO", state.UltTextoSel),
-        log->set_number("PALABRAS", state.UltPalabraSel),
-        log->set_number("PUNTAJE", score),
-    };
-    UNLOQUEA(engine);
-    // A value too wide for its field is kept as the field can hold it; say so once.
-    for (vok::Status const& status : statuses) {
-        if (!status.is_ok()) {
-            engine.desktop.message_box(record_problem(state, *log, status));
-            break;
-        }
-    }
+    if (!refused.is_ok())
+        engine.desktop.message_box(record_problem(state, *log, refused));
 
     bool const own_text = vok::contains(lesson, state.aTa[161]);
     std::string const part = own_text ? std::string(file_name_of(vok::trim_right(state.UltTextoSel))) : DESCRIP(state, section);

@@ -228,9 +228,7 @@ private:
         vok::dbf::Table& table = candidates();
         status = table.zap();
         for (std::size_t k = 0; k < lines.size() && status.is_ok(); ++k) {
-            status = table.append_blank();
-            if (status.is_ok())
-                status = table.set_text("LINEA", lines[k]);
+            status = table.append([&line = lines[k]](vok::dbf::Table& record) { return record.set_text("LINEA", line); });
         }
         if (status.is_ok())
             status = table.flush();

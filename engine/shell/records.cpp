@@ -98,7 +98,14 @@ bool WA_ALUX(Engine& engine)
     tables.select(aliases::students);
     bool written = false;
     if (RLOQUEA(engine)) {
-        vok::Status const status = write_student_buffer(*students, engine.state);
+        // Every field in one write, so a crash leaves the record as it was or whole.
+        vok::Status refused;
+        vok::Status status = students->update([&](Table& record) {
+            refused = write_student_buffer(record, engine.state);
+            return vok::Status::ok();
+        });
+        if (status.is_ok())
+            status = refused;
         UNLOQUEA(engine);
         written = status.is_ok();
         if (!written)

@@ -47,14 +47,19 @@ bool append_locked(Engine& engine, const std::function<vok::Status(vok::dbf::Tab
     table->go_to(table->record_count() + 1);
     if (!FLOQUEA(engine))
         return false;
-    vok::Status status = engine.tables.append_blank();
-    bool const appended = status.is_ok();
-    if (appended)
-        status = fill(*table);
+    // The record reaches the file whole, with every field the fill set, or not at all. A value
+    // the fill could not store as given (a number too wide) is reported, the record kept.
+    vok::Status refused;
+    vok::Status const status = engine.tables.append([&](vok::dbf::Table& record) {
+        refused = fill(record);
+        return vok::Status::ok();
+    });
     UNLOQUEA(engine);
     if (!status.is_ok())
         engine.desktop.message_box(status.message());
-    return appended;
+    else if (!refused.is_ok())
+        engine.desktop.message_box(refused.message());
+    return status.is_ok();
 }
 
 }

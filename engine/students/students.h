@@ -29,9 +29,10 @@ bool locate_student(vok::dbf::Table&, std::string_view name);
 // order; the table is left at its end.
 std::vector<std::string> active_student_names(vok::dbf::Table&);
 
-// Appends a blank record to the selected table and fills it, all under the append lock (which
-// is the new record's lock). A refused lock (its message shown) or a failed append (told in a
-// message box) gives false and adds nothing; a field `fill` could not write is told too.
+// Appends a record that `fill` sets to the selected table, in one write, under the append lock
+// (which is the new record's lock). A refused lock (its message shown) or a failed append
+// (told in a message box) gives false and adds nothing; a field `fill` could not write as
+// given is told too, and the record is kept with what its fields could hold.
 bool append_locked(Engine&, const std::function<vok::Status(vok::dbf::Table&)>& fill);
 
 }

@@ -23,13 +23,20 @@ std::string describe_errno(int number)
 
 }
 
-// Records read ahead in exclusive use, so a scan reads the file in large blocks.
+// Records read in one call, so a scan reads the file in large blocks.
 struct Table::Block {
     int64_t first { 0 };
     int64_t count { 0 };
+    int64_t length { 1 };
     std::string bytes;
 
     bool holds(int64_t number) const { return number >= first && number < first + count; }
+    size_t start(int64_t number) const { return static_cast<size_t>((number - first) * length); }
+    std::string_view record(int64_t number) const
+    {
+        return std::string_view(bytes).substr(start(number), static_cast<size_t>(length));
+    }
+    void drop() { count = 0; }
 };
 
 Table::Table(Key, std::filesystem::path path, OpenMode mode, int descriptor, FileLayer& layer)
@@ -37,6 +44,7 @@ Table::Table(Key, std::filesystem::path path, OpenMode mode, int descriptor, Fil
     , m_mode(mode)
     , m_descriptor(descriptor)
     , m_layer(layer)
+    , m_block(std::make_unique<Block>())
 {
 }
 
@@ -125,7 +133,7 @@ Status Table::read_header()
     m_header_length = header.header_length;
     m_record_length = header.record_length;
     m_count = clamp_count(header.count, info.size);
-    m_record.assign(static_cast<size_t>(m_record_length), ' ');
+    m_block->length = m_record_length;
     return Status::ok();
 }
 
@@ -137,21 +145,41 @@ int64_t Table::clamp_count(int64_t count, int64_t file_size) const
     return std::min(count, present);
 }
 
-int64_t Table::current_count() const
+Status Table::read_count(int64_t* count, int64_t* file_size) const
 {
-    if (m_mode == OpenMode::Exclusive)
-        return m_count;
     std::string bytes;
     FileInfo info;
-    if (!m_layer.read_at(m_descriptor, 4, 4, &bytes).is_ok() || !m_layer.stat(m_descriptor, &info).is_ok())
-        return m_count;
-    m_count = clamp_count(read_u32(bytes, 0), info.size);
-    return m_count;
+    if (Status status = m_layer.read_at(m_descriptor, 4, 4, &bytes); !status.is_ok())
+        return error(status.code(), status.message());
+    if (Status status = m_layer.stat(m_descriptor, &info); !status.is_ok())
+        return error(status.code(), status.message());
+    *count = clamp_count(read_u32(bytes, 0), info.size);
+    *file_size = info.size;
+    return Status::ok();
+}
+
+void Table::refresh_count() const
+{
+    if (m_mode == OpenMode::Exclusive)
+        return;
+    int64_t count = 0;
+    int64_t file_size = 0;
+    if (read_count(&count, &file_size).is_ok())
+        m_count = count;
+}
+
+void Table::start_scan()
+{
+    if (m_mode == OpenMode::Exclusive)
+        return;
+    refresh_count();
+    m_block->drop();
 }
 
 int64_t Table::record_count() const
 {
-    return current_count();
+    refresh_count();
+    return m_count;
 }
 
 Schema Table::schema() const
@@ -165,23 +193,26 @@ Schema Table::schema() const
 
 std::optional<int> Table::field_index(std::string_view name) const
 {
-    if (m_last_field < m_fields.size() && names_equal(m_fields[m_last_field].name, name))
-        return static_cast<int>(m_last_field);
-    for (size_t index = 0; index < m_fields.size(); ++index) {
-        if (names_equal(m_fields[index].name, name)) {
-            m_last_field = index;
-            return static_cast<int>(index);
-        }
-    }
-    return std::nullopt;
+    const Field* field = find(name);
+    if (!field)
+        return std::nullopt;
+    return static_cast<int>(field - m_fields.data());
 }
 
 const Field* Table::find(std::string_view name) const
 {
-    auto const index = field_index(name);
-    if (!index)
-        return nullptr;
-    return &m_fields[static_cast<size_t>(*index)];
+    for (Lookup const& lookup : m_lookups) {
+        if (lookup.name == name.data() && lookup.size == name.size() && names_equal(m_fields[lookup.index].name, name))
+            return &m_fields[lookup.index];
+    }
+    for (size_t index = 0; index < m_fields.size(); ++index) {
+        if (names_equal(m_fields[index].name, name)) {
+            m_lookups[m_next_lookup] = { name.data(), name.size(), index };
+            m_next_lookup = (m_next_lookup + 1) % m_lookups.size();
+            return &m_fields[index];
+        }
+    }
+    return nullptr;
 }
 
 // ---- Positioning
@@ -190,14 +221,12 @@ void Table::end_position(int64_t count)
 {
     m_at_end = true;
     m_record_number = count + 1;
-    m_loaded = 0;
 }
 
 void Table::position(int64_t number)
 {
     m_at_end = false;
     m_record_number = number;
-    m_loaded = 0;
 }
 
 bool Table::at_end() const
@@ -205,74 +234,75 @@ bool Table::at_end() const
     return m_at_end;
 }
 
+bool Table::read_block(int64_t number) const
+{
+    int64_t const per_block = std::max<int64_t>(1, block_bytes / m_record_length);
+    int64_t first = number;
+    int64_t last = std::max(number, std::min(m_count, number + per_block - 1));
+    if (m_backward) {
+        first = std::max<int64_t>(1, number - per_block + 1);
+        last = number;
+    }
+    m_block->drop();
+    int64_t const offset = m_header_length + (first - 1) * m_record_length;
+    if (!m_layer.read_at(m_descriptor, offset, (last - first + 1) * m_record_length, &m_block->bytes).is_ok())
+        return false;
+    m_block->first = first;
+    m_block->count = last - first + 1;
+    return true;
+}
+
 bool Table::load() const
 {
     if (m_at_end)
         return false;
-    // Shared use reads the record at every access, except within one move, where the filter
-    // looks at one reading of it.
-    bool const fresh = m_loaded == m_record_number && (m_mode == OpenMode::Exclusive || m_holding_reading);
-    if (fresh)
+    if (m_building || m_block->holds(m_record_number))
         return true;
-    m_loaded = 0;
-    int64_t const offset = m_header_length + (m_record_number - 1) * m_record_length;
-    if (m_mode == OpenMode::Exclusive) {
-        if (!m_block)
-            m_block = std::make_unique<Block>();
-        if (!m_block->holds(m_record_number)) {
-            int64_t const wanted = std::max<int64_t>(1, std::min(block_bytes / m_record_length, m_count - m_record_number + 1));
-            m_block->count = 0;
-            if (!m_layer.read_at(m_descriptor, offset, wanted * m_record_length, &m_block->bytes).is_ok())
-                return false;
-            m_block->first = m_record_number;
-            m_block->count = wanted;
-        }
-        auto const start = static_cast<size_t>((m_record_number - m_block->first) * m_record_length);
-        m_record.assign(m_block->bytes, start, static_cast<size_t>(m_record_length));
-    } else if (!m_layer.read_at(m_descriptor, offset, m_record_length, &m_record).is_ok()) {
-        return false;
-    }
-    m_loaded = m_record_number;
-    return true;
+    return read_block(m_record_number);
+}
+
+std::string_view Table::current_record() const
+{
+    if (!load())
+        return {};
+    if (m_building)
+        return m_pending;
+    return m_block->record(m_record_number);
 }
 
 bool Table::visible() const
 {
-    if (!load())
-        return false;
-    if (m_record[0] == '*')
+    std::string_view const record = current_record();
+    if (record.empty() || record[0] == '*')
         return false;
     return !m_filter || m_filter(*this);
 }
 
 bool Table::is_deleted() const
 {
-    return load() && m_record[0] == '*';
+    std::string_view const record = current_record();
+    return !record.empty() && record[0] == '*';
 }
 
 int64_t Table::find_visible(int64_t from, int64_t step, int64_t count, const Condition* extra)
 {
-    // One reading of each record serves the deletion flag, the filter and the condition.
-    struct Holding {
-        bool& flag;
-        explicit Holding(bool& holding)
-            : flag(holding)
-        {
-            flag = true;
-        }
-        ~Holding() { flag = false; }
-    } const holding(m_holding_reading);
+    m_backward = step < 0;
+    int64_t found = 0;
     for (int64_t number = from; number >= 1 && number <= count; number += step) {
         position(number);
-        if (visible() && (!extra || (*extra)(*this)))
-            return number;
+        if (visible() && (!extra || (*extra)(*this))) {
+            found = number;
+            break;
+        }
     }
-    return 0;
+    m_backward = false;
+    return found;
 }
 
 void Table::go_top()
 {
-    int64_t const count = current_count();
+    start_scan();
+    int64_t const count = m_count;
     m_at_beginning = false;
     int64_t const found = find_visible(1, 1, count, nullptr);
     if (found == 0) {
@@ -285,7 +315,8 @@ void Table::go_top()
 
 void Table::go_bottom()
 {
-    int64_t const count = current_count();
+    start_scan();
+    int64_t const count = m_count;
     m_at_beginning = false;
     int64_t const found = find_visible(count, -1, count, nullptr);
     if (found == 0) {
@@ -298,7 +329,8 @@ void Table::go_bottom()
 
 void Table::skip(int64_t count)
 {
-    int64_t const total = current_count();
+    // A skip goes on with the scan: the count as it was read at the scan's start.
+    int64_t const total = m_count;
     m_at_beginning = false;
     if (count == 0) {
         if (!m_at_end)
@@ -339,7 +371,8 @@ void Table::skip(int64_t count)
 
 void Table::go_to(int64_t number)
 {
-    int64_t const count = current_count();
+    start_scan();
+    int64_t const count = m_count;
     m_at_beginning = false;
     if (number < 1 || number > count) {
         end_position(count);
@@ -350,7 +383,8 @@ void Table::go_to(int64_t number)
 
 bool Table::locate(const Condition& condition)
 {
-    int64_t const count = current_count();
+    start_scan();
+    int64_t const count = m_count;
     m_at_beginning = false;
     int64_t const found = find_visible(1, 1, count, &condition);
     if (found == 0) {
@@ -370,9 +404,10 @@ void Table::set_filter(Condition condition)
 
 std::string_view Table::field_bytes(const Field& field) const
 {
-    if (!load())
+    std::string_view const record = current_record();
+    if (record.empty())
         return {};
-    return std::string_view(m_record).substr(static_cast<size_t>(field.offset), static_cast<size_t>(field.width));
+    return record.substr(static_cast<size_t>(field.offset), static_cast<size_t>(field.width));
 }
 
 namespace {
@@ -479,19 +514,21 @@ Status Table::check_writable(std::string_view name, const Field** field, std::op
 
 Status Table::write_at_record(int64_t offset_in_record, std::string_view bytes)
 {
-    int64_t const offset = m_header_length + (m_record_number - 1) * m_record_length + offset_in_record;
-    if (Status status = m_layer.write_at(m_descriptor, offset, bytes); !status.is_ok())
-        return error(status.code(), status.message());
-    // Keep the copies in memory in step with the file.
     auto const overwrite = [&bytes](std::string& copy, size_t start) {
         if (start + bytes.size() <= copy.size())
             std::copy(bytes.begin(), bytes.end(), copy.begin() + static_cast<std::ptrdiff_t>(start));
     };
     auto const start = static_cast<size_t>(offset_in_record);
-    if (m_loaded == m_record_number)
-        overwrite(m_record, start);
-    if (m_block && m_block->holds(m_record_number))
-        overwrite(m_block->bytes, static_cast<size_t>((m_record_number - m_block->first) * m_record_length) + start);
+    if (m_building) {
+        overwrite(m_pending, start);
+        return Status::ok();
+    }
+    int64_t const offset = m_header_length + (m_record_number - 1) * m_record_length + offset_in_record;
+    if (Status status = m_layer.write_at(m_descriptor, offset, bytes); !status.is_ok())
+        return error(status.code(), status.message());
+    // The block stays in step with the file.
+    if (m_block->holds(m_record_number))
+        overwrite(m_block->bytes, m_block->start(m_record_number) + start);
     m_changed = true;
     return Status::ok();
 }
@@ -581,40 +618,112 @@ Status Table::set_deleted(bool deleted)
     return write_at_record(0, deleted ? "*" : " ");
 }
 
-// ---- Appending, emptying, flushing
+// ---- Appending, updating, emptying, flushing
 
-Status Table::append_blank()
+Status Table::fill_in_memory(std::string* record, int64_t number, const Fill& fill)
 {
+    if (!fill)
+        return Status::ok();
+    // The fill sees the table on the new record; afterwards it stands where it stood.
+    struct Building {
+        Table& table;
+        bool at_end;
+        int64_t number;
+        Building(Table& building, std::string* record, int64_t on)
+            : table(building)
+            , at_end(building.m_at_end)
+            , number(building.m_record_number)
+        {
+            table.m_pending = std::move(*record);
+            table.m_building = true;
+            table.position(on);
+        }
+        ~Building()
+        {
+            table.m_building = false;
+            table.m_at_end = at_end;
+            table.m_record_number = number;
+        }
+    };
+    Building const building(*this, record, number);
+    Status status = fill(*this);
+    *record = std::move(m_pending);
+    m_pending.clear();
+    return status;
+}
+
+void Table::roll_back(int64_t count)
+{
+    // Best effort after a failed write: the next append repairs what this leaves.
+    int64_t const end = m_header_length + count * m_record_length;
+    if (m_layer.truncate(m_descriptor, end).is_ok())
+        m_layer.write_at(m_descriptor, end, std::string(1, end_marker));
+}
+
+Status Table::append(const Fill& fill)
+{
+    std::string record(static_cast<size_t>(m_record_length), ' ');
+    // Built before the lock is taken, so other machines wait only for the writes.
+    if (Status status = fill_in_memory(&record, m_count + 1, fill); !status.is_ok())
+        return status;
+
     // The header lock makes "read count, write record, write count" one step for every
     // process appending to this file.
     HeaderLock lock(m_layer, m_descriptor, m_mode == OpenMode::Shared);
     if (!lock.status().is_ok())
         return error(lock.status().code(), lock.status().message());
-
-    FileInfo info;
-    std::string bytes;
-    if (Status status = m_layer.read_at(m_descriptor, 4, 4, &bytes); !status.is_ok())
-        return error(status.code(), status.message());
-    if (Status status = m_layer.stat(m_descriptor, &info); !status.is_ok())
-        return error(status.code(), status.message());
-    int64_t const count = clamp_count(read_u32(bytes, 0), info.size);
+    int64_t count = 0;
+    int64_t file_size = 0;
+    if (Status status = read_count(&count, &file_size); !status.is_ok())
+        return status;
     if (count >= maximum_record_count)
         return error(Status::Code::Invalid, "is full.");
 
-    std::string record(static_cast<size_t>(m_record_length), ' ');
+    int64_t const end = m_header_length + count * m_record_length;
+    // Bytes past the counted records and their end mark are what an append that failed or
+    // was cut short left; they go before this one is written.
+    if (file_size > end + 1) {
+        if (Status status = m_layer.truncate(m_descriptor, end); !status.is_ok())
+            return error(status.code(), status.message());
+    }
     record.push_back(end_marker);
-    if (Status status = m_layer.write_at(m_descriptor, m_header_length + count * m_record_length, record); !status.is_ok())
+    if (Status status = m_layer.write_at(m_descriptor, end, record); !status.is_ok()) {
+        roll_back(count);
         return error(status.code(), status.message());
+    }
     // Only now does the record count: a failure before this line adds nothing.
-    if (Status status = m_layer.write_at(m_descriptor, 1, encode_header_update(count + 1)); !status.is_ok())
+    if (Status status = m_layer.write_at(m_descriptor, 1, encode_header_update(count + 1)); !status.is_ok()) {
+        roll_back(count);
         return error(status.code(), status.message());
+    }
+    record.pop_back();
 
     m_count = count + 1;
-    if (m_block)
-        m_block->count = 0;
+    m_block->first = m_count;
+    m_block->count = 1;
+    m_block->bytes = std::move(record);
     m_at_beginning = false;
-    position(count + 1);
+    position(m_count);
     return Status::ok();
+}
+
+Status Table::update(const Fill& fill)
+{
+    if (m_at_end)
+        return error(Status::Code::Invalid, "no current record to write in.");
+    std::string_view const stored = current_record();
+    if (stored.empty())
+        return error(Status::Code::Corrupt, "record " + std::to_string(m_record_number) + " cannot be read.");
+    std::string const before(stored);
+    std::string record = before;
+    if (Status status = fill_in_memory(&record, m_record_number, fill); !status.is_ok())
+        return status;
+    // Only the span that changed, so fields this fill did not touch are not written back.
+    auto const first = std::mismatch(before.begin(), before.end(), record.begin()).first - before.begin();
+    if (first == static_cast<std::ptrdiff_t>(before.size()))
+        return Status::ok();
+    auto const last = before.rend() - std::mismatch(before.rbegin(), before.rend(), record.rbegin()).first;
+    return write_at_record(first, std::string_view(record).substr(static_cast<size_t>(first), static_cast<size_t>(last - first)));
 }
 
 Status Table::zap()
@@ -628,8 +737,7 @@ Status Table::zap()
     if (Status status = m_layer.write_at(m_descriptor, 1, encode_header_update(0)); !status.is_ok())
         return error(status.code(), status.message());
     m_count = 0;
-    if (m_block)
-        m_block->count = 0;
+    m_block->drop();
     end_position(0);
     m_at_beginning = true;
     return Status::ok();
@@ -669,6 +777,16 @@ Status Table::lock_record(int64_t number)
     if (!status.is_ok())
         return error(status.code(), status.message());
     m_locks.insert(number);
+    // What the lock protects is read again now that nobody else may change it.
+    refresh_count();
+    if (m_block->holds(number)) {
+        std::string bytes;
+        int64_t const offset = m_header_length + (number - 1) * m_record_length;
+        if (m_layer.read_at(m_descriptor, offset, m_record_length, &bytes).is_ok())
+            m_block->bytes.replace(m_block->start(number), bytes.size(), bytes);
+        else
+            m_block->drop();
+    }
     return Status::ok();
 }
 

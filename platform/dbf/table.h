@@ -8,16 +8,31 @@
 // - a shared open holds a read lock on the sharing byte, an exclusive open a write lock;
 // - a record lock is a write lock on one byte per record, far beyond the end of the file;
 // - an append holds the header lock around "read count, write record, write count".
-// A shared table reads the record and the header's count from the file at every access, so it
-// sees what other processes wrote; an exclusive table may keep them in memory.
 //
-// Every write goes to the file at once and never reaches past its field or its record.
+// What is kept in memory. A table reads records in blocks of 64 KB (backwards for a backward
+// move) and serves moves and field reads from the block it holds. An exclusive table keeps its
+// block and its count as long as it is open: nobody else writes the file. A shared table
+// drops its block and reads the header's count again at the start of each scan (go_top,
+// go_bottom, go_to, locate); skip() goes on with the scan's count and block. record_count()
+// reads the count again. Taking a record lock reads the count and that record again. So a
+// record is never older than the start of the scan that reached it, a record that another
+// program appended is seen by the next scan, and what a lock protects is read after the lock
+// was granted, never from an earlier block. That is safe because other programs change a
+// record only under its lock, and append only under the header lock, under which this table
+// reads the count for its own appends. The table's own writes go to the file at once and to
+// its block.
+//
+// Writes are whole where it matters: an append builds its record in memory and writes it with
+// the end-of-file mark in one write before the count is raised, so a crash at any point leaves
+// no counted record half written; bytes past the counted records (an append that failed or was
+// cut short) are cut off by the next append, and a failed append cuts off its own.
 
 #include "platform/base/status.h"
 #include "platform/base/text.h"
 #include "platform/dbf/file_layer.h"
 #include "platform/dbf/schema.h"
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -112,9 +127,9 @@ public:
     // Field values of the current record. An unknown field name reads as blank.
     // Character: the stored text, padded with blanks to the field's width.
     std::string text(std::string_view field) const;
-    // The same without a copy, for scans that only compare it: valid until the table moves
-    // or is written; NUL padding of other writers stays as stored. Empty at the end position
-    // or for an unknown field.
+    // The same without a copy, for scans that only compare it: valid until the table moves,
+    // is written or locks a record; NUL padding of other writers stays as stored. Empty at the
+    // end position or for an unknown field.
     std::string_view text_view(std::string_view field) const;
     // Numeric: the number stored; blank or unreadable contents give 0.
     double number(std::string_view field) const;
@@ -148,9 +163,18 @@ public:
     // Marks or unmarks the current record as deleted.
     Status set_deleted(bool deleted);
 
-    // A blank record at the end, which becomes the current record (the filter is not
-    // consulted). In shared mode other processes may append at the same time.
-    Status append_blank();
+    // Sets the fields of a new record, in memory: `fill` sees the table standing on it and uses
+    // the field writes above (and reads) on it, nothing else.
+    using Fill = std::function<Status(Table&)>;
+    // A record at the end, filled by `fill`, written whole with the end-of-file mark in one
+    // write before the count is raised; it becomes the current record (the filter is not
+    // consulted). A fill that fails writes nothing and gives its status. In shared mode other
+    // processes may append at the same time.
+    Status append(const Fill& fill);
+    Status append_blank() { return append({}); }
+    // Changes the current record through `fill` and writes the bytes that changed in one write;
+    // a fill that fails writes nothing.
+    Status update(const Fill& fill);
     // Removes every record. Only with exclusive use.
     Status zap();
     // Writes the header's date of last update after changes; the data is already in the file.
@@ -175,15 +199,25 @@ private:
 
     Status read_header();
     int64_t clamp_count(int64_t count, int64_t file_size) const;
-    int64_t current_count() const;
+    // The header's count and the file's size, as they stand.
+    Status read_count(int64_t* count, int64_t* file_size) const;
+    // Shared use: the count again (kept on failure).
+    void refresh_count() const;
+    // Shared use: the count again and no block, so a scan sees what others wrote before it.
+    void start_scan();
     void position(int64_t number);
     void end_position(int64_t count);
     // The first record from `from` on, going by `step`, that the moves may stop on and that
     // meets `extra`; 0 when none does. Leaves the pointer on the last record looked at.
     int64_t find_visible(int64_t from, int64_t step, int64_t count, const Condition* extra);
     bool visible() const;
-    // Loads the current record into m_record; false at the end position or on a short read.
+    // Makes the current record available; false at the end position or on a short read.
     bool load() const;
+    bool read_block(int64_t number) const;
+    std::string_view current_record() const;
+    Status fill_in_memory(std::string* record, int64_t number, const Fill&);
+    // Cuts the file back to `count` records and the end mark.
+    void roll_back(int64_t count);
     const Field* find(std::string_view name) const;
     const Field* at_index(int field) const;
     std::string_view field_bytes(const Field&) const;
@@ -199,24 +233,31 @@ private:
     std::vector<Field> m_fields;
     int64_t m_header_length { 0 };
     int64_t m_record_length { 0 };
-    // Exclusive use keeps the count; shared use reads it at every access.
+    // The count as last read (see above for when).
     mutable int64_t m_count { 0 };
     int64_t m_record_number { 1 };
     bool m_at_end { true };
     bool m_at_beginning { false };
-    // Set during a move, so the filter reads one reading of each record.
-    bool m_holding_reading { false };
+    // Set while a fill builds a record in m_pending.
+    bool m_building { false };
+    std::string m_pending;
+    // Set while a move goes backwards, so blocks are read towards the start.
+    mutable bool m_backward { false };
     bool m_changed { false };
     Condition m_filter;
     std::set<int64_t> m_locks;
 
-    // The current record as last read, and the record it belongs to (0 for none).
-    mutable std::string m_record;
-    mutable int64_t m_loaded { 0 };
-    // The field found last: scans ask for the same one at every record.
-    mutable size_t m_last_field { 0 };
-    // Exclusive use reads records ahead in blocks.
-    mutable std::unique_ptr<Block> m_block;
+    // Field look-ups by where the caller's name lies (a literal, at every record of a scan);
+    // a hit is checked against the field's name, so a reused buffer cannot mislead.
+    struct Lookup {
+        const char* name { nullptr };
+        size_t size { 0 };
+        size_t index { 0 };
+    };
+    mutable std::array<Lookup, 16> m_lookups {};
+    mutable size_t m_next_lookup { 0 };
+    // The records read last, in one block.
+    std::unique_ptr<Block> m_block;
 };
 
 }

@@ -80,14 +80,14 @@ std::string TableSet::alias_of(int number) const
     return found->second.alias;
 }
 
-Status TableSet::append_blank()
+Status TableSet::append(const Table::Fill& fill)
 {
     Table* table = current();
     if (!table) {
         m_failed = true;
         return Status::invalid("No table is open in work area " + std::to_string(m_selected) + ".");
     }
-    Status status = table->append_blank();
+    Status status = table->append(fill);
     m_failed = !status.is_ok();
     return status;
 }

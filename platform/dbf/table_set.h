@@ -43,9 +43,10 @@ public:
     Table* alias(std::string_view) const;
     std::string alias_of(int area) const;
 
-    // Appends a blank record to the selected area's table, setting the failure flag when the
-    // append fails (or when no table is open there).
-    Status append_blank();
+    // Appends a record filled by `fill` (see Table::append) to the selected area's table,
+    // setting the failure flag when the append fails (or when no table is open there).
+    Status append(const Table::Fill& fill);
+    Status append_blank() { return append({}); }
 
     // The failure flag of the last open or append.
     bool failed() const { return m_failed; }

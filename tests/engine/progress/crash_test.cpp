@@ -5,7 +5,9 @@
 #include "engine/progress/study_log.h"
 #include "engine/shell/shell.h"
 
+#include "engine/students/students.h"
 #include "support.h"
+#include "support/write_points.h"
 
 #include <gtest/gtest.h>
 
@@ -90,12 +92,8 @@ TEST_F(CrashTest, KilledDuringLogAppendsLosesAtMostTheRecordInFlight)
             EXPECT_LE(log->record_count(), last + 1);
             for (int number = 1; number <= log->record_count(); ++number) {
                 log->go_to(number);
+                // The record in flight too, once counted, is whole.
                 std::string const student { vok::trim_right(log->text("ALUMNO")) };
-                if (number > last) {
-                    // In flight: blank so far, or written.
-                    EXPECT_TRUE(student.empty() || student == "ANA") << student;
-                    continue;
-                }
                 ASSERT_EQ(student, "ANA") << number;
                 EXPECT_EQ(log->text("PARTE"), "EJ2") << number;
                 EXPECT_EQ(log->number("PPM"), speed_of(number)) << number;
@@ -146,14 +144,67 @@ TEST_F(CrashTest, KilledDuringStudentUpdatesLeavesTheOtherRecordsAsTheyWere)
                 EXPECT_EQ(students->number("ULT_TIEMPO"), period);
                 EXPECT_EQ(students->number("ULT_BLOQUE"), 20);
             }
-            // The updated record holds the last reported write, or partly the one in flight.
+            // The updated record holds the last reported write, or the whole one in flight.
             students->go_to(2);
             EXPECT_EQ(vok::trim_right(students->text("NOM")), "BEA");
             EXPECT_EQ(students->number("ULT_BLOQUE"), 20);
-            double const initial = students->number("EV_INICIAL");
+            auto const initial = static_cast<int>(students->number("EV_INICIAL"));
             EXPECT_TRUE(initial == last || initial == last + 1) << initial << " after " << last;
-            double const period = students->number("ULT_TIEMPO");
-            EXPECT_TRUE(period == period_of(last) || period == period_of(last + 1)) << period;
+            EXPECT_EQ(students->number("ULT_TIEMPO"), period_of(initial));
+            EXPECT_EQ(vok::trim_right(students->text("ULT_LEC")), "L" + std::to_string(initial));
+        }
+    }
+}
+
+// Every write a log append and a registration make, through the file layer: a crash after any
+// of them leaves every table whole in our reader and in dbfdump.
+TEST_F(CrashTest, ACrashAfterAnyWriteOfALogAppendOrARegistrationLeavesWholeRecords)
+{
+    struct Case {
+        std::string_view name;
+        std::string_view table;
+        std::function<bool(Engine&)> append;
+    } const cases[] = {
+        { "log append", "BITACORA",
+            [](Engine& engine) {
+                return BITACOR(engine, "14:17:30", 0.9, engine.state.W2_NOMY, "CURSO", "LECCION 4", "EJ2", 238, 80);
+            } },
+        { "registration", "ALUMNOS",
+            [](Engine& engine) {
+                engine.tables.select(areas::students);
+                engine.state.W2_NOMY = "BEA";
+                engine.state.W2_EDAD_Y = 2;
+                engine.state.W2_EV_INIY = 215;
+                engine.state.W2_ULT_TIY = 12;
+                engine.state.W2_ULT_BLY = 24;
+                engine.state.W2_FEC_INY = { 5, 3, 2024 };
+                return append_locked(engine, [&engine](vok::dbf::Table& record) {
+                    vok::Status const written = write_student_buffer(record, engine.state);
+                    vok::Status const active = record.set_text("STATUS", " ");
+                    return written.is_ok() ? active : written;
+                });
+            } },
+    };
+    for (auto const& item : cases) {
+        for (bool const network : { false, true }) {
+            SCOPED_TRACE(std::string(item.name) + (network ? ", network" : ", single"));
+            // One record already there.
+            add_log({ { .student = "ANA", .lesson = "LECCION 1", .section = "EJ1" } });
+            vok::dbf::RecordingFileLayer recording;
+            std::string before;
+            std::vector<vok::dbf::FileChange> changes;
+            {
+                vok::dbf::ScopedDefaultFileLayer const installed(recording);
+                open_tables(network);
+                before = test_support::file_bytes(path_of(item.table));
+                size_t const earlier = recording.changes_to(path_of(item.table)).size();
+                ASSERT_TRUE(item.append(engine));
+                changes = test_support::changes_after(recording, path_of(item.table), earlier);
+                engine.tables.close_all();
+            }
+            EXPECT_TRUE(boxes().empty()) << boxes().front();
+            std::string const after = test_support::file_bytes(path_of(item.table));
+            test_support::check_every_write_point(folder.path(), before, after, changes);
         }
     }
 }

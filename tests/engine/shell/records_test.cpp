@@ -142,8 +142,9 @@ TEST_F(Records, RefusedLockWritesNothing)
     // Once the other program lets go, the write goes through and the lock is released again.
     other->unlock_all();
     EXPECT_TRUE(engine::WA_ALUX(engine));
-    EXPECT_EQ(other->number("ULT_TIEMPO"), 5);
+    // The other program reads the record again when it locks it.
     EXPECT_TRUE(other->lock_record().is_ok());
+    EXPECT_EQ(other->number("ULT_TIEMPO"), 5);
 }
 
 }

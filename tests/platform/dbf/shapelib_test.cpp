@@ -1,76 +1,25 @@
 // Cross-checks with an independent reader and writer: shapelib's dbfdump, dbfcreate, dbfadd.
 
 #include "support.h"
+#include "support/dbfdump.h"
 
 #include <gtest/gtest.h>
-#include <map>
-#include <spawn.h>
-#include <sstream>
-
-extern char** environ;
 
 namespace vok::dbf {
 namespace {
 
 using test_support::TemporaryFolder;
 
-bool tool_exists(std::string_view name)
-{
-    return std::filesystem::exists(std::filesystem::path("/usr/bin") / name);
-}
+using test_support::DumpedRecord;
+using test_support::tool_exists;
 
-// Runs a tool with arguments (no shell) and gives its output; false when it failed.
-bool run(const std::vector<std::string>& arguments, std::string* output = nullptr)
-{
-    int ends[2];
-    if (::pipe(ends) != 0)
-        return false;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, ends[1], 1);
-    posix_spawn_file_actions_addclose(&actions, ends[0]);
-    std::vector<char*> argv;
-    for (auto const& argument : arguments)
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    std::string const program = "/usr/bin/" + arguments.front();
-    pid_t child = 0;
-    int const spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(ends[1]);
-    std::string text;
-    char buffer[4096];
-    for (ssize_t count; (count = ::read(ends[0], buffer, sizeof buffer)) > 0;)
-        text.append(buffer, static_cast<size_t>(count));
-    ::close(ends[0]);
-    if (spawned != 0)
-        return false;
-    if (output)
-        *output = text;
-    return testing::child_succeeded(child);
-}
+bool run(const std::vector<std::string>& arguments) { return test_support::run_tool(arguments); }
 
-struct DumpedRecord {
-    std::map<std::string, std::string> values; // without trailing blanks
-    bool deleted { false };
-};
-
-// dbfdump -m -r: "Record: n", then "FIELD: value" lines, "(DELETED)" after a deleted record.
 std::vector<DumpedRecord> dump(const std::filesystem::path& path)
 {
-    std::string output;
-    EXPECT_TRUE(run({ "dbfdump", "-m", "-r", path.string() }, &output));
-    std::vector<DumpedRecord> records;
-    std::istringstream lines(output);
-    for (std::string line; std::getline(lines, line);) {
-        if (line.starts_with("Record: ")) {
-            records.emplace_back();
-        } else if (line == "(DELETED)" && !records.empty()) {
-            records.back().deleted = true;
-        } else if (auto const colon = line.find(": "); colon != std::string::npos && !records.empty()) {
-            records.back().values[line.substr(0, colon)] = std::string(trim_right(line.substr(colon + 2)));
-        }
-    }
+    bool ok = false;
+    auto records = test_support::dbfdump(path, &ok);
+    EXPECT_TRUE(ok);
     return records;
 }
 

@@ -158,6 +158,8 @@ TEST_F(DbfSharing, ASharedTableSeesWhatOtherProcessesWrote)
     });
     ASSERT_TRUE(child_succeeded(writer));
 
+    // The next scan reads what the writer changed and appended.
+    table->go_top();
     EXPECT_EQ(table->text("NOM").substr(0, 6), "ANABEL");
     EXPECT_EQ(table->record_count(), 3);
     table->skip(2);
@@ -210,6 +212,115 @@ TEST_F(DbfSharing, ProcessesAppendingAtOnceLoseAndDamageNothing)
     std::string const bytes = testing::read_bytes(path);
     EXPECT_EQ(bytes.size(), 193 + (2 + writers * appends) * 36 + 1u);
     EXPECT_EQ(bytes.back(), '\x1A');
+}
+
+// Two opens of one file in one process are two programs as far as the locks go.
+TEST_F(DbfSharing, AScanSeesWhatAnotherOpenAppendedBeforeItAndALockReadsItsRecordAgain)
+{
+    std::unique_ptr<Table> reader;
+    std::unique_ptr<Table> writer;
+    ASSERT_TRUE(open(OpenMode::Shared, &reader).is_ok());
+    ASSERT_TRUE(open(OpenMode::Shared, &writer).is_ok());
+    auto const names = [&reader] {
+        std::vector<std::string> seen;
+        for (reader->go_top(); !reader->at_end(); reader->skip())
+            seen.emplace_back(trim_right(reader->text_view("NOM")));
+        return seen;
+    };
+    EXPECT_EQ(names(), (std::vector<std::string> { "ANA", "BETO" }));
+
+    // Appended in the middle of a scan: the next scan has it.
+    reader->go_top();
+    ASSERT_TRUE(writer->append([](Table& record) { return record.set_text("NOM", "CARLA"); }).is_ok());
+    for (; !reader->at_end(); reader->skip()) { }
+    EXPECT_EQ(names(), (std::vector<std::string> { "ANA", "BETO", "CARLA" }));
+
+    // Changed under its lock by the other open: this one reads it again once it holds the lock.
+    reader->go_to(2);
+    EXPECT_EQ(trim_right(reader->text("NOM")), "BETO");
+    writer->go_to(2);
+    ASSERT_TRUE(writer->lock_record().is_ok());
+    ASSERT_TRUE(writer->update([](Table& record) { return record.set_text("NOM", "BETINA"); }).is_ok());
+    writer->unlock_all();
+    ASSERT_TRUE(reader->lock_record().is_ok());
+    EXPECT_EQ(trim_right(reader->text("NOM")), "BETINA");
+    // Its own writes it reads back at once.
+    ASSERT_TRUE(reader->set_text("NOM", "BETA").is_ok());
+    EXPECT_EQ(trim_right(reader->text("NOM")), "BETA");
+    reader->unlock_all();
+    reader->skip(-1);
+    reader->skip();
+    EXPECT_EQ(trim_right(reader->text("NOM")), "BETA");
+    // The count is read again under the record lock too.
+    ASSERT_TRUE(writer->append_blank().is_ok());
+    ASSERT_TRUE(reader->lock_record(1).is_ok());
+    reader->go_bottom();
+    EXPECT_EQ(reader->record_number(), 4);
+}
+
+TEST_F(DbfSharing, AScanOfASharedTableReadsTheFileInLargeBlocks)
+{
+    constexpr int64_t records = 10'000;
+    {
+        std::unique_ptr<Table> table;
+        ASSERT_TRUE(open(OpenMode::Exclusive, &table).is_ok());
+        for (int64_t index = 3; index <= records; ++index)
+            ASSERT_TRUE(table->append([index](Table& record) { return record.set_text("NOM", "P" + std::to_string(index)); }).is_ok());
+    }
+    int64_t const blocks = (records * 36 + 65535) / 65536;
+
+    CountingFileLayer counting;
+    std::unique_ptr<Table> table;
+    ASSERT_TRUE(Table::open(path, OpenMode::Shared, &table, counting).is_ok());
+    auto const numbered = [](const Table& record) { return record.text_view("NOM").starts_with("P"); };
+    struct Scan {
+        std::string_view name;
+        std::function<int64_t(Table&)> run;
+        int64_t seen;
+    } const scans[] = {
+        { "forward",
+            [&](Table& scanned) {
+                int64_t seen = 0;
+                for (scanned.go_top(); !scanned.at_end(); scanned.skip())
+                    seen += numbered(scanned);
+                return seen;
+            },
+            records - 2 },
+        { "backward",
+            [&](Table& scanned) {
+                int64_t seen = 0;
+                for (scanned.go_bottom(); !scanned.at_beginning(); scanned.skip(-1))
+                    seen += numbered(scanned);
+                return seen;
+            },
+            records - 2 },
+        { "filtered",
+            [&](Table& scanned) {
+                scanned.set_filter([](const Table& record) { return trim_right(record.text_view("NOM")).ends_with("7"); });
+                int64_t seen = 0;
+                for (scanned.go_top(); !scanned.at_end(); scanned.skip())
+                    ++seen;
+                scanned.clear_filter();
+                return seen;
+            },
+            records / 10 },
+        { "locate",
+            [](Table& scanned) {
+                scanned.locate([](const Table& record) { return record.text_view("NOM").starts_with("P10000 "); });
+                return scanned.record_number();
+            },
+            records },
+    };
+    for (auto const& scan : scans) {
+        SCOPED_TRACE(scan.name);
+        counting.reset();
+        EXPECT_EQ(scan.run(*table), scan.seen);
+        // The count at the start, then one read per block, whatever the number of records.
+        FileCalls const calls = counting.calls();
+        EXPECT_LE(calls.reads, blocks + 3) << calls.reads;
+        EXPECT_LE(calls.stats, 2) << calls.stats;
+        EXPECT_EQ(calls.writes, 0);
+    }
 }
 
 }
