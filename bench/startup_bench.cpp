@@ -38,8 +38,10 @@ constexpr int student_count = 200;
 // The tables the engine's start-up opens: colours, lessons, students, phrases, courses, log,
 // sections.
 constexpr int tables_opened = 7;
-// What "a few calls per table" allows: the open's header reads, its first record, the count.
-constexpr int calls_per_table = 5;
+// What "a few calls per table" allows: the open's two header reads and its first block, then
+// at each scan start the count and the first block again (the lessons and sections tables are
+// looked through at the start-up and again at the pass start).
+constexpr int calls_per_table = 6;
 constexpr double block_bytes = 64 * 1024;
 constexpr auto network_delay = std::chrono::microseconds(500);
 

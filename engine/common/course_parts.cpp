@@ -52,4 +52,17 @@ bool names_student(std::string_view stored, std::string_view student)
     return equals_exact(trim(blanks), trim(student));
 }
 
+bool resume_count(dbf::Table& log, std::int64_t counted)
+{
+    if (counted > 0) {
+        log.go_to(counted);
+        if (!log.at_end()) {
+            log.skip();
+            return true;
+        }
+    }
+    log.go_top();
+    return counted == 0;
+}
+
 }

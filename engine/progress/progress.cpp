@@ -34,27 +34,16 @@ bool CHECA_ESTADO(Engine& engine)
 
     EngineState::LogCount& count = state.log_count;
     std::string_view const student = vok::trim(state.UltAlumno);
-    int64_t const records = log->record_count();
-    if (count.student != student || records < count.records) {
-        count = {};
-        count.student = student;
-        // With no record the values are those of the end position: blank.
-        log->go_to(records + 1);
-        count.last_section = log->text("PARTE");
-        count.last_lesson = log->text("LECCION");
-    }
-
+    if (count.student != student)
+        count = { .student = std::string(student) };
     int const section_field = log->field_index("PARTE").value_or(-1);
     int const lesson_field = log->field_index("LECCION").value_or(-1);
     int const start_field = log->field_index("HORA_INI").value_or(-1);
     int const end_field = log->field_index("HORA_FIN").value_or(-1);
-    if (count.records == 0) {
-        log->go_top();
-    } else {
-        log->go_to(count.records);
-        log->skip();
-    }
+    if (!vok::resume_count(*log, count.records))
+        count = { .student = std::string(student) };
     for (; !log->at_end(); log->skip()) {
+        count.any = true;
         count.last_section = log->text(section_field);
         count.last_lesson = log->text(lesson_field);
         // The initial evaluation counts in no part.
@@ -71,8 +60,9 @@ bool CHECA_ESTADO(Engine& engine)
 
     state.EJ = count.EJ;
     state.EJ_SEGS = count.EJ_SEGS;
-    state.ULT_EJ = count.last_section;
-    state.ULT_LEC = count.last_lesson;
+    // With no record the values are those of the end position: blank.
+    state.ULT_EJ = count.any ? count.last_section : log->text(section_field);
+    state.ULT_LEC = count.any ? count.last_lesson : log->text(lesson_field);
     return true;
 }
 

@@ -204,7 +204,8 @@ struct EngineState {
         std::int64_t records { 0 }; // log records looked at, from the first on
         std::array<std::array<int, 5>, 6> EJ {};
         std::array<std::array<double, 5>, 6> EJ_SEGS {};
-        std::string last_section; // of the student's last record; blank when there is none
+        bool any { false }; // a record of the student was found
+        std::string last_section; // of the student's last record
         std::string last_lesson;
     };
     LogCount log_count;

@@ -104,18 +104,11 @@ void count_record(const LauncherState& state, LauncherState::LogCount& count, co
 void count_progress(LauncherState& state, Table& log)
 {
     LauncherState::LogCount& count = state.log_count;
-    if (count.student != state.UltAlumno || log.record_count() < count.records) {
-        count = {};
-        count.student = state.UltAlumno;
-    }
-
+    if (count.student != state.UltAlumno)
+        count = { .student = state.UltAlumno };
     LogFields const fields(log);
-    if (count.records == 0) {
-        log.go_top();
-    } else {
-        log.go_to(count.records);
-        log.skip();
-    }
+    if (!vok::resume_count(log, count.records))
+        count = { .student = state.UltAlumno };
     if (!count.named) {
         // The first record (blank at the end of an empty log) only names the last lesson.
         count.ULT_LEC = log.text(fields.lesson);

@@ -2,6 +2,8 @@
 
 #include "support.h"
 
+#include "platform/dbf/file_layer.h"
+
 #include <tuple>
 
 namespace engine {
@@ -165,6 +167,55 @@ TEST_F(ChecaEstado, ALaterRebuildAddsWhatAnyoneAppendedSinceAndCountsAnewForAnot
     EXPECT_EQ(state.EJ[1][1], 1);
     EXPECT_EQ(state.EJ[1][2], 1);
     EXPECT_EQ(state.EJ[2][3], 1);
+}
+
+TEST_F(ChecaEstado, ALogShorterThanWhatWasCountedIsCountedAnew)
+{
+    std::string const l1 = oem("Lección 1");
+    add_log({ { "ANA", l1, "EJ4" }, { "ANA", l1, "EJ4" }, { "ANA", l1, "EJ5" } });
+    open_tables();
+    ASSERT_TRUE(CHECA_ESTADO(engine));
+    EXPECT_EQ(engine.state.EJ[1][1], 2);
+
+    // The log emptied and one record written again: fewer records than the count looked at.
+    ASSERT_TRUE(log().zap().is_ok());
+    ASSERT_TRUE(log().append_blank().is_ok());
+    ASSERT_TRUE(log().set_text("ALUMNO", "ANA").is_ok());
+    ASSERT_TRUE(log().set_text("LECCION", l1).is_ok());
+    ASSERT_TRUE(log().set_text("PARTE", "PR3").is_ok());
+    ASSERT_TRUE(CHECA_ESTADO(engine));
+    EXPECT_EQ(engine.state.EJ[1][1], 0);
+    EXPECT_EQ(engine.state.EJ[1][2], 0);
+    EXPECT_EQ(engine.state.EJ[1][3], 1);
+    EXPECT_EQ(vok::trim_right(engine.state.ULT_EJ), "PR3");
+}
+
+TEST_F(ChecaEstado, ARebuildWithNothingAppendedReadsNoRecordAgain)
+{
+    std::string const l1 = oem("Lección 1");
+    {
+        std::unique_ptr<vok::dbf::Table> table;
+        ASSERT_TRUE(vok::dbf::Table::open(path_of("BITACORA"), vok::dbf::OpenMode::Exclusive, &table).is_ok());
+        for (int record = 0; record < 2000; ++record) {
+            ASSERT_TRUE(table->append([&](vok::dbf::Table& row) {
+                row.set_text("ALUMNO", record % 10 == 0 ? "ANA" : "ANABEL");
+                row.set_text("LECCION", l1);
+                return row.set_text("PARTE", "EJ4");
+            }).is_ok());
+        }
+    }
+    vok::dbf::CountingFileLayer counting;
+    vok::dbf::ScopedDefaultFileLayer const installed(counting);
+    open_tables(true);
+    ASSERT_TRUE(CHECA_ESTADO(engine));
+    EXPECT_EQ(engine.state.EJ[1][1], 200);
+
+    // The pass start's rebuild: the count and nothing else.
+    counting.reset();
+    ASSERT_TRUE(CHECA_ESTADO(engine));
+    EXPECT_EQ(engine.state.EJ[1][1], 200);
+    EXPECT_LE(counting.calls().reads, 2);
+    EXPECT_LE(counting.calls().bytes_read, 8);
 }
 
 }
