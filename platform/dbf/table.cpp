@@ -236,7 +236,9 @@ bool Table::at_end() const
 
 bool Table::read_block(int64_t number) const
 {
-    int64_t const per_block = std::max<int64_t>(1, block_bytes / m_record_length);
+    // A shared table that jumped to a record reads that record alone: nothing says a scan
+    // follows, and the jump dropped the block it had.
+    int64_t const per_block = m_jumped ? 1 : std::max<int64_t>(1, block_bytes / m_record_length);
     int64_t first = number;
     int64_t last = std::max(number, std::min(m_count, number + per_block - 1));
     if (m_backward) {
@@ -287,6 +289,7 @@ bool Table::is_deleted() const
 int64_t Table::find_visible(int64_t from, int64_t step, int64_t count, const Condition* extra)
 {
     m_backward = step < 0;
+    m_jumped = false;
     int64_t found = 0;
     for (int64_t number = from; number >= 1 && number <= count; number += step) {
         position(number);
@@ -372,6 +375,7 @@ void Table::skip(int64_t count)
 void Table::go_to(int64_t number)
 {
     start_scan();
+    m_jumped = m_mode == OpenMode::Shared;
     int64_t const count = m_count;
     m_at_beginning = false;
     if (number < 1 || number > count) {

@@ -10,22 +10,24 @@
 // - an append holds the header lock around "read count, write record, write count".
 //
 // What is kept in memory. A table reads records in blocks of 64 KB (backwards for a backward
-// move) and serves moves and field reads from the block it holds. An exclusive table keeps its
-// block and its count as long as it is open: nobody else writes the file. A shared table
-// drops its block and reads the header's count again at the start of each scan (go_top,
-// go_bottom, go_to, locate); skip() goes on with the scan's count and block. record_count()
-// reads the count again. Taking a record lock reads the count and that record again. So a
-// record is never older than the start of the scan that reached it, a record that another
-// program appended is seen by the next scan, and what a lock protects is read after the lock
-// was granted, never from an earlier block. That is safe because other programs change a
-// record only under its lock, and append only under the header lock, under which this table
-// reads the count for its own appends. The table's own writes go to the file at once and to
-// its block.
+// move; a shared table reads only the record that go_to() jumped to) and serves moves and
+// field reads from the block it holds. An exclusive table keeps its block and its count as
+// long as it is open: nobody else writes the file. A shared table drops its block and reads
+// the header's count again at the start of each scan (go_top, go_bottom, go_to, locate);
+// skip() goes on with the scan's count and block. record_count() reads the count again.
+// Taking a record lock reads the count and that record again. So a record is never older
+// than the start of the scan that reached it, a record that another program appended is seen
+// by the next scan, and what a lock protects is read after the lock was granted, never from
+// an earlier block. That is safe because other programs change a record only under its lock,
+// and append only under the header lock, under which this table reads the count for its own
+// appends. The table's own writes go to the file at once and to its block.
 //
 // Writes are whole where it matters: an append builds its record in memory and writes it with
 // the end-of-file mark in one write before the count is raised, so a crash at any point leaves
 // no counted record half written; bytes past the counted records (an append that failed or was
-// cut short) are cut off by the next append, and a failed append cuts off its own.
+// cut short) are cut off by the next append, and a failed append cuts off its own. update()
+// writes what its fill changed in one write. Any other field write goes to the file at once
+// and never reaches past its field.
 
 #include "platform/base/status.h"
 #include "platform/base/text.h"
@@ -243,6 +245,8 @@ private:
     std::string m_pending;
     // Set while a move goes backwards, so blocks are read towards the start.
     mutable bool m_backward { false };
+    // Set by go_to in shared use until the next move.
+    bool m_jumped { false };
     bool m_changed { false };
     Condition m_filter;
     std::set<int64_t> m_locks;

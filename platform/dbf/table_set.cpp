@@ -4,7 +4,7 @@
 
 namespace vok::dbf {
 
-Status TableSet::use(int area, const std::filesystem::path& path, std::string_view alias, OpenMode mode)
+Status TableSet::use(int area, const std::filesystem::path& path, std::string_view alias, OpenMode mode, FileLayer& layer)
 {
     if (area == 0)
         area = m_selected;
@@ -15,7 +15,7 @@ Status TableSet::use(int area, const std::filesystem::path& path, std::string_vi
     close(area);
     m_selected = area;
     std::unique_ptr<Table> table;
-    Status status = Table::open(path, mode, &table);
+    Status status = Table::open(path, mode, &table, layer);
     m_failed = !status.is_ok();
     if (!status.is_ok())
         return status;

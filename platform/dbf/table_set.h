@@ -26,8 +26,10 @@ public:
 
     // Opens a table in a work area (0: the selected one), closing what was open there, and
     // selects that area. The alias defaults to the file name without its extension. Sets the
-    // failure flag when the open is refused or fails; then the area stays empty.
-    Status use(int area, const std::filesystem::path&, std::string_view alias, OpenMode);
+    // failure flag when the open is refused or fails; then the area stays empty. The table
+    // makes its file calls through `layer`.
+    Status use(int area, const std::filesystem::path&, std::string_view alias, OpenMode,
+        FileLayer& layer = FileLayer::standard());
 
     // Selects an area by number (1 to maximum_area; 0 gives the lowest free one); returns the
     // area selected.

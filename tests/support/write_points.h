@@ -6,31 +6,18 @@
 #include "platform/dbf/file_layer.h"
 #include "platform/dbf/table.h"
 #include "support/dbfdump.h"
+#include "support/file_bytes.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace test_support {
-
-inline std::string file_bytes(const std::filesystem::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return { std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>() };
-}
-
-inline void put_file_bytes(const std::filesystem::path& path, std::string_view bytes)
-{
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
 
 inline int64_t little_endian(std::string_view bytes, size_t offset, size_t size)
 {

@@ -321,6 +321,13 @@ TEST_F(DbfSharing, AScanOfASharedTableReadsTheFileInLargeBlocks)
         EXPECT_LE(calls.stats, 2) << calls.stats;
         EXPECT_EQ(calls.writes, 0);
     }
+    // A jump reads the record it lands on, not a block.
+    counting.reset();
+    for (int64_t number = 1; number <= records; number += 100) {
+        table->go_to(number);
+        EXPECT_FALSE(table->text_view("NOM").empty());
+    }
+    EXPECT_LE(counting.calls().bytes_read, records / 100 * (36 + 4));
 }
 
 }

@@ -2,12 +2,11 @@
 
 #include "platform/dbf/table.h"
 #include "platform/dbf/table_set.h"
+#include "support/file_bytes.h"
 #include "support/temporary_folder.h"
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -34,17 +33,8 @@ inline std::string pad(std::string_view text, size_t width)
     return padded;
 }
 
-inline std::string read_bytes(const std::filesystem::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return { std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>() };
-}
-
-inline void write_bytes(const std::filesystem::path& path, std::string_view bytes)
-{
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
+inline std::string read_bytes(const std::filesystem::path& path) { return test_support::file_bytes(path); }
+inline void write_bytes(const std::filesystem::path& path, std::string_view bytes) { test_support::put_file_bytes(path, bytes); }
 
 // Runs `body` in a child process; its result becomes the exit code (0 for true).
 inline pid_t spawn(const std::function<bool()>& body)
