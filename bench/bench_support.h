@@ -111,28 +111,43 @@ inline void report_ratio(benchmark::State& state, const std::string& name, doubl
     state.counters[name + "_met"] = ratio <= goal ? 1 : 0;
 }
 
-// A school's install folder, copied from the build's, with `student_count` students and a log
-// of `log_records` lesson 4 records, students taking turns; its machine folder names student 8.
-// `cat_seconds`: cat of every table of the install folder, the best of five.
-class School {
-public:
-    School(int student_count, int log_records)
+// The build's install folder copied, with a machine folder beside it holding its phrases table,
+// and empty students and log tables: the copied folder may hold a developer's own.
+struct InstallCopy {
+    Folder root;
+    vok::Folders folders;
+    bool copied { false };
+
+    InstallCopy()
     {
         namespace fs = std::filesystem;
-        folders.install = m_root.path() / "kolvam";
-        folders.machine = m_root.path() / "machine";
+        folders.install = root.path() / "kolvam";
+        folders.machine = root.path() / "machine";
         std::error_code error;
         fs::copy(fs::path(VOK_BINARY_DIR) / "kolvam", folders.install, fs::copy_options::recursive, error);
         fs::create_directories(folders.machine, error);
         fs::copy_file(folders.install / "FRAZAR.DBF", folders.machine / "FRAZAR.DBF", error);
-        if (error)
+        copied = !error && vok::dbf::create_table(folders.install / "ALUMNOS.DBF", vok::schemas::ALUMNOS()).is_ok()
+            && vok::dbf::create_table(folders.install / "BITACORA.DBF", vok::schemas::BITACORA()).is_ok();
+    }
+};
+
+// A school's install folder, copied from the build's, with `student_count` students and a log
+// of `log_records` lesson 4 records, students taking turns; its machine folder names student 8.
+// `cat_seconds`: cat of every table of the install folder, the best of five.
+class School {
+    // First, so the folders are there for the members after it.
+    InstallCopy m_copy;
+
+public:
+    School(int student_count, int log_records)
+    {
+        namespace fs = std::filesystem;
+        if (!m_copy.copied)
             return;
         std::ofstream(folders.machine / "UltAlumno.tx", std::ios::binary) << student_name(7);
         std::ofstream(folders.machine / "lengua.tx", std::ios::binary) << "1";
         set_action(204);
-        // Fresh tables: the copied folder may hold a developer's own students and log.
-        vok::dbf::create_table(folders.install / "ALUMNOS.DBF", vok::schemas::ALUMNOS());
-        vok::dbf::create_table(folders.install / "BITACORA.DBF", vok::schemas::BITACORA());
         std::unique_ptr<vok::dbf::Table> students;
         if (!vok::dbf::Table::open(folders.install / "ALUMNOS.DBF", vok::dbf::OpenMode::Exclusive, &students).is_ok())
             return;
@@ -199,13 +214,10 @@ public:
 
     bool ready() const { return cat_seconds > 0; }
 
-    vok::Folders folders;
+    const vok::Folders& folders { m_copy.folders };
     double cat_seconds { -1 };
     double log_bytes { 0 };
     int table_count { 0 };
-
-private:
-    Folder m_root;
 };
 
 }

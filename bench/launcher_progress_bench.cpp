@@ -104,6 +104,22 @@ struct LogFolder {
     }
 };
 
+// A launcher on a log folder, with the course names its tracker reads.
+struct Tracker {
+    vok::HeadlessDesktop desktop;
+    vok::RealFileSystem files;
+    launcher::Launcher launcher { desktop, files };
+
+    explicit Tracker(const LogFolder& folder)
+        : files(folder.folders)
+    {
+        launcher.state.aTa.set(35, "Curso de centro");
+        launcher.state.aTa.set(36, "Curso de columnas");
+        launcher.state.aTa.set(37, "Curso de pagina");
+        launcher.state.aTa.set(57, "Leccion");
+    }
+};
+
 void BM_ProgressRebuild(benchmark::State& state)
 {
     int const records = static_cast<int>(state.range(0));
@@ -112,13 +128,8 @@ void BM_ProgressRebuild(benchmark::State& state)
         state.SkipWithError("the log cannot be made");
         return;
     }
-    vok::HeadlessDesktop desktop;
-    vok::RealFileSystem files(folder.folders);
-    launcher::Launcher launcher(desktop, files);
-    launcher.state.aTa.set(35, "Curso de centro");
-    launcher.state.aTa.set(36, "Curso de columnas");
-    launcher.state.aTa.set(37, "Curso de pagina");
-    launcher.state.aTa.set(57, "Leccion");
+    Tracker tracker(folder);
+    launcher::Launcher& launcher = tracker.launcher;
     double total_seconds = 0;
     for (auto _ : state) {
         auto const start = bench_support::Clock::now();
@@ -163,10 +174,8 @@ void BM_ProgressRebuildAtNetworkLatency(benchmark::State& state)
         state.SkipWithError("the log cannot be made");
         return;
     }
-    vok::HeadlessDesktop desktop;
-    vok::RealFileSystem files(folder.folders);
-    launcher::Launcher launcher(desktop, files);
-    launcher.state.aTa.set(57, "Leccion");
+    Tracker tracker(folder);
+    launcher::Launcher& launcher = tracker.launcher;
     launcher::CHECA_ESTADO(launcher);
     vok::dbf::CountingFileLayer counting;
     vok::dbf::DelayingFileLayer delaying(std::chrono::microseconds(500), counting);

@@ -30,27 +30,18 @@ constexpr int student_count = 50;
 std::string student_name(int index) { return "ALUMNO " + std::to_string(index % student_count); }
 
 struct LogFixture {
-    bench_support::Folder root;
-    vok::Folders folders;
+    bench_support::InstallCopy copy;
+    const vok::Folders& folders { copy.folders };
     bool ready { false };
     double cat_log { -1 };
     double cat_results { -1 };
 
     LogFixture()
     {
-        folders.install = root.path() / "kolvam";
-        folders.machine = root.path() / "machine";
-        std::error_code error;
-        fs::copy(fs::path(VOK_BINARY_DIR) / "kolvam", folders.install, fs::copy_options::recursive, error);
-        fs::create_directories(folders.machine, error);
-        fs::copy_file(folders.install / "FRAZAR.DBF", folders.machine / "FRAZAR.DBF", error);
-        if (error)
+        if (!copy.copied)
             return;
         std::ofstream(folders.install / "CTL" / "SECUEN.CIA", std::ios::binary) << "KOLVA401000";
         std::ofstream(folders.machine / "UltAlumno.tx", std::ios::binary) << student_name(7);
-        // Fresh tables: the copied folder may hold a developer's own students and log.
-        vok::dbf::create_table(folders.install / "ALUMNOS.DBF", vok::schemas::ALUMNOS());
-        vok::dbf::create_table(folders.install / "BITACORA.DBF", vok::schemas::BITACORA());
         std::unique_ptr<vok::dbf::Table> students;
         std::unique_ptr<vok::dbf::Table> log;
         if (!vok::dbf::Table::open(folders.install / "ALUMNOS.DBF", vok::dbf::OpenMode::Exclusive, &students).is_ok()

@@ -83,26 +83,35 @@ double start_to_first_screen(const vok::Folders& folders)
     return shown ? seconds : -1;
 }
 
-void BM_StartUpToFirstScreen(benchmark::State& state)
+// The benchmark's starts on the school in one mode; the seconds of one, or -1 after an error.
+double timed_starts(benchmark::State& state, const bench_support::School& school, bool network)
 {
-    Reference& reference = Reference::get();
-    bench_support::School const& school = reference.school;
     if (!school.ready()) {
         state.SkipWithError("the school could not be built");
-        return;
+        return -1;
     }
-    bool const network = state.range(0) == 1;
     school.set_network(network);
     double total = 0;
     for (auto _ : state) {
         double const seconds = start_to_first_screen(school.folders);
         if (seconds < 0) {
             state.SkipWithError("the engine ended before its first screen");
-            break;
+            return -1;
         }
         total += seconds;
     }
-    double const per_start = total / static_cast<double>(state.iterations());
+    school.set_network(false);
+    return total / static_cast<double>(state.iterations());
+}
+
+void BM_StartUpToFirstScreen(benchmark::State& state)
+{
+    Reference& reference = Reference::get();
+    bench_support::School const& school = reference.school;
+    bool const network = state.range(0) == 1;
+    double const per_start = timed_starts(state, school, network);
+    if (per_start < 0)
+        return;
     state.SetLabel(network ? "network mode" : "single-user mode");
     bench_support::report_ratio(state, "x_cat", per_start, school.cat_seconds, network ? 3 : 2.5);
     if (reference.dbfdump_seconds > 0)
@@ -110,6 +119,7 @@ void BM_StartUpToFirstScreen(benchmark::State& state)
     if (network) {
         // The read calls of one more start, counted through the tables' file layer.
         vok::dbf::CountingFileLayer counting;
+        school.set_network(true);
         {
             vok::dbf::ScopedDefaultFileLayer const installed(counting);
             start_to_first_screen(school.folders);
@@ -128,29 +138,16 @@ BENCHMARK(BM_StartUpToFirstScreen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond
 // before; the goal is under 0.5 s.
 void BM_StartUpAtNetworkLatency(benchmark::State& state)
 {
-    Reference& reference = Reference::get();
-    bench_support::School const& school = reference.school;
-    if (!school.ready()) {
-        state.SkipWithError("the school could not be built");
-        return;
-    }
-    school.set_network(true);
+    bench_support::School const& school = Reference::get().school;
     vok::dbf::CountingFileLayer counting;
     vok::dbf::DelayingFileLayer delaying(network_delay, counting);
-    double total = 0;
+    double per_start = 0;
     {
         vok::dbf::ScopedDefaultFileLayer const installed(delaying);
-        for (auto _ : state) {
-            double const seconds = start_to_first_screen(school.folders);
-            if (seconds < 0) {
-                state.SkipWithError("the engine ended before its first screen");
-                break;
-            }
-            total += seconds;
-        }
+        per_start = timed_starts(state, school, true);
     }
-    school.set_network(false);
-    double const per_start = total / static_cast<double>(state.iterations());
+    if (per_start < 0)
+        return;
     auto const iterations = static_cast<double>(state.iterations());
     vok::dbf::FileCalls const calls = counting.calls();
     state.counters["reads"] = static_cast<double>(calls.reads) / iterations;
