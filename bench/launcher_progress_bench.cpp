@@ -2,10 +2,15 @@
 // whole tracker (current-student file, shared open, the student's filter, every record read)
 // at log sizes from 12,500 to 100,000 records, beside `cat` of the same file ("x_cat": our
 // time divided by cat's). Its cost grows with the log in a straight line (the "BigO" rows).
+// The same rebuild with 0.5 ms added to every read and lock call, as on a network share,
+// beside today's figure of one call per record. And the launcher's start to its main window
+// on a school's install folder with that log, beside cat of every table of the folder.
 
 #include "bench_support.h"
 #include "engine/common/schemas.h"
 #include "launcher/advisor/advisor.h"
+#include "launcher/shell/shell.h"
+#include "platform/dbf/file_layer.h"
 #include "platform/dbf/table.h"
 #include "platform/headless/headless.h"
 
@@ -99,6 +104,22 @@ struct LogFolder {
     }
 };
 
+// A launcher on a log folder, with the course names its tracker reads.
+struct Tracker {
+    vok::HeadlessDesktop desktop;
+    vok::RealFileSystem files;
+    launcher::Launcher launcher { desktop, files };
+
+    explicit Tracker(const LogFolder& folder)
+        : files(folder.folders)
+    {
+        launcher.state.aTa.set(35, "Curso de centro");
+        launcher.state.aTa.set(36, "Curso de columnas");
+        launcher.state.aTa.set(37, "Curso de pagina");
+        launcher.state.aTa.set(57, "Leccion");
+    }
+};
+
 void BM_ProgressRebuild(benchmark::State& state)
 {
     int const records = static_cast<int>(state.range(0));
@@ -107,16 +128,13 @@ void BM_ProgressRebuild(benchmark::State& state)
         state.SkipWithError("the log cannot be made");
         return;
     }
-    vok::HeadlessDesktop desktop;
-    vok::RealFileSystem files(folder.folders);
-    launcher::Launcher launcher(desktop, files);
-    launcher.state.aTa.set(35, "Curso de centro");
-    launcher.state.aTa.set(36, "Curso de columnas");
-    launcher.state.aTa.set(37, "Curso de pagina");
-    launcher.state.aTa.set(57, "Leccion");
+    Tracker tracker(folder);
+    launcher::Launcher& launcher = tracker.launcher;
     double total_seconds = 0;
     for (auto _ : state) {
         auto const start = bench_support::Clock::now();
+        // A rebuild from the first record, as a launcher's first one is.
+        launcher.state.log_count = {};
         launcher::CHECA_ESTADO(launcher);
         total_seconds += std::chrono::duration<double>(bench_support::Clock::now() - start).count();
         benchmark::DoNotOptimize(launcher.state.EJ);
@@ -143,6 +161,87 @@ BENCHMARK(BM_ProgressRebuild)
     ->Arg(largest_log)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
+
+
+// The first rebuild of a launcher's run, and the next one after an engine run logged one record,
+// with 0.5 ms added to every read, stat and lock call of the tables. "today_s": one call per
+// record at that delay.
+void BM_ProgressRebuildAtNetworkLatency(benchmark::State& state)
+{
+    bool const after_run = state.range(0) == 1;
+    LogFolder& folder = LogFolder::of_size(largest_log);
+    if (!folder.ready) {
+        state.SkipWithError("the log cannot be made");
+        return;
+    }
+    Tracker tracker(folder);
+    launcher::Launcher& launcher = tracker.launcher;
+    launcher::CHECA_ESTADO(launcher);
+    vok::dbf::CountingFileLayer counting;
+    vok::dbf::DelayingFileLayer delaying(std::chrono::microseconds(500), counting);
+    double total_seconds = 0;
+    {
+        vok::dbf::ScopedDefaultFileLayer const installed(delaying);
+        for (auto _ : state) {
+            if (after_run) {
+                // The engine's record, written on the real file layer, outside the figures.
+                std::unique_ptr<Table> log;
+                Table::open(folder.log, OpenMode::Shared, &log, vok::dbf::FileLayer::real());
+                log->append_blank();
+                fill_record(*log, 42, 1000);
+            } else {
+                launcher.state.log_count = {};
+            }
+            auto const start = bench_support::Clock::now();
+            launcher::CHECA_ESTADO(launcher);
+            total_seconds += std::chrono::duration<double>(bench_support::Clock::now() - start).count();
+        }
+    }
+    auto const iterations = static_cast<double>(state.iterations());
+    vok::dbf::FileCalls const calls = counting.calls();
+    state.SetLabel(after_run ? "after an engine run" : "first of the run");
+    state.counters["calls"] = static_cast<double>(calls.reads + calls.stats + calls.locks + calls.unlocks) / iterations;
+    state.counters["seconds"] = total_seconds / iterations;
+    state.counters["today_s"] = largest_log * 0.0005;
+    if (folder.cat_seconds > 0)
+        state.counters["x_cat"] = total_seconds / iterations / folder.cat_seconds;
+}
+BENCHMARK(BM_ProgressRebuildAtNetworkLatency)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+struct MainWindow { };
+
+// The launcher from its start to the first wait after the language chooser, where its main
+// window is up with the student's progress and advice; Enter leaves the chooser.
+void BM_LauncherStartToMainWindow(benchmark::State& state)
+{
+    static bench_support::School const school(students, largest_log);
+    if (!school.ready()) {
+        state.SkipWithError("the school could not be built");
+        return;
+    }
+    double total = 0;
+    for (auto _ : state) {
+        vok::HeadlessDesktop desktop;
+        int waits = 0;
+        desktop.set_operator([&waits](const vok::ScreenView&) -> vok::Action {
+            if (++waits == 1)
+                return vok::Action::key(vok::key::enter);
+            throw MainWindow {};
+        });
+        auto const start = bench_support::Clock::now();
+        try {
+            launcher::run(desktop, school.folders);
+        } catch (const MainWindow&) {
+        }
+        total += std::chrono::duration<double>(bench_support::Clock::now() - start).count();
+        if (waits < 2) {
+            state.SkipWithError("the launcher ended before its main window");
+            break;
+        }
+    }
+    bench_support::report_ratio(state, "x_cat", total / static_cast<double>(state.iterations()), school.cat_seconds, 3);
+}
+BENCHMARK(BM_LauncherStartToMainWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }
 

@@ -1,8 +1,9 @@
 // Action 401 on a log of 10,000 records of 50 students and their 10,000 results lines: the
 // engine's whole run from start-up to the open results window (its first wait, where the
-// operator presses Finish), and the window alone, beside cat reading the log and the results
-// file once, as the ratios "x_cat_log" and "x_cat_results" (our time divided by cat's, which
-// includes starting cat).
+// operator presses Finish), in single-user and in network mode, and the window alone, beside
+// cat reading the log and the results file once, as the ratios "x_cat_log" and "x_cat_results"
+// (our time divided by cat's, which includes starting cat); the whole runs' goals are 2 and 3
+// times cat of the log.
 
 #include "bench_support.h"
 #include "engine/common/schemas.h"
@@ -29,27 +30,18 @@ constexpr int student_count = 50;
 std::string student_name(int index) { return "ALUMNO " + std::to_string(index % student_count); }
 
 struct LogFixture {
-    bench_support::Folder root;
-    vok::Folders folders;
+    bench_support::InstallCopy copy;
+    const vok::Folders& folders { copy.folders };
     bool ready { false };
     double cat_log { -1 };
     double cat_results { -1 };
 
     LogFixture()
     {
-        folders.install = root.path() / "kolvam";
-        folders.machine = root.path() / "machine";
-        std::error_code error;
-        fs::copy(fs::path(VOK_BINARY_DIR) / "kolvam", folders.install, fs::copy_options::recursive, error);
-        fs::create_directories(folders.machine, error);
-        fs::copy_file(folders.install / "FRAZAR.DBF", folders.machine / "FRAZAR.DBF", error);
-        if (error)
+        if (!copy.copied)
             return;
         std::ofstream(folders.install / "CTL" / "SECUEN.CIA", std::ios::binary) << "KOLVA401000";
         std::ofstream(folders.machine / "UltAlumno.tx", std::ios::binary) << student_name(7);
-        // Fresh tables: the copied folder may hold a developer's own students and log.
-        vok::dbf::create_table(folders.install / "ALUMNOS.DBF", vok::schemas::ALUMNOS());
-        vok::dbf::create_table(folders.install / "BITACORA.DBF", vok::schemas::BITACORA());
         std::unique_ptr<vok::dbf::Table> students;
         std::unique_ptr<vok::dbf::Table> log;
         if (!vok::dbf::Table::open(folders.install / "ALUMNOS.DBF", vok::dbf::OpenMode::Exclusive, &students).is_ok()
@@ -143,6 +135,12 @@ void BM_OpenResultsWindow(benchmark::State& state)
     double total = 0;
     std::size_t listed = 0;
     bool const whole_run = state.range(0) == 1;
+    bool const network = state.range(1) == 1;
+    std::error_code ignored;
+    if (network)
+        std::ofstream(fixture.folders.install / "red.tx", std::ios::binary) << "0";
+    else
+        fs::remove(fixture.folders.install / "red.tx", ignored);
     vok::RealFileSystem files(fixture.folders);
     vok::Translations texts;
     if (!vok::load_translations(files, 1, &texts).is_ok()) {
@@ -154,15 +152,18 @@ void BM_OpenResultsWindow(benchmark::State& state)
         state.SetIterationTime(seconds);
         total += seconds;
     }
+    fs::remove(fixture.folders.install / "red.tx", ignored);
     double const per_run = total / static_cast<double>(state.iterations());
     state.counters["listed"] = static_cast<double>(listed);
-    state.SetLabel(whole_run ? "engine start-up and window" : "window alone");
-    if (fixture.cat_log > 0)
+    state.SetLabel(std::string(whole_run ? "engine start-up and window" : "window alone") + (network ? ", network mode" : ""));
+    if (whole_run)
+        bench_support::report_ratio(state, "x_cat_log", per_run, fixture.cat_log, network ? 3 : 2);
+    else if (fixture.cat_log > 0)
         state.counters["x_cat_log"] = per_run / fixture.cat_log;
     if (fixture.cat_results > 0)
         state.counters["x_cat_results"] = per_run / fixture.cat_results;
 }
-BENCHMARK(BM_OpenResultsWindow)->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenResultsWindow)->Args({ 1, 0 })->Args({ 1, 1 })->Args({ 0, 0 })->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_CatOnce(benchmark::State& state)
 {

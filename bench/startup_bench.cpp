@@ -1,14 +1,18 @@
 // The engine's start-up to its first screen with a school's log of 100,000 records of 200
-// students, beside reading the same tables with cat and the log with shapelib's dbfdump
-// ("x_cat", "x_dbfdump": our time divided by theirs; the goal is x_cat within 2). And the
-// progress rebuild alone on a log of one student's N records, which should grow linearly.
+// students, in single-user and in network mode, beside reading every table of the install
+// folder with cat ("x_cat": our time divided by cat's, beside its goal) and the log with
+// shapelib's dbfdump ("x_dbfdump"). In network mode, the read calls of one start beside what
+// the log's 64 KB blocks and a few calls per table need. The same start on a simulated network
+// file system, 0.5 ms added to every read and lock call, beside today's figure of one call per
+// log record. And the progress rebuild alone on a log of one student's N records, which should
+// grow linearly.
 
 #include "engine/common/schemas.h"
 #include "engine/progress/progress.h"
 #include "engine/shell/shell.h"
-#include "platform/base/codepage.h"
 #include "platform/base/files.h"
 #include "platform/base/text.h"
+#include "platform/dbf/file_layer.h"
 #include "platform/dbf/table.h"
 #include "platform/headless/headless.h"
 
@@ -19,8 +23,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -31,143 +35,145 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int log_records = 100'000;
 constexpr int student_count = 200;
+// The tables the engine's start-up opens: colours, lessons, students, phrases, courses, log,
+// sections.
+constexpr int tables_opened = 7;
+// What "a few calls per table" allows: the open's two header reads and its first block, then
+// at each scan start the count and the first block again (the lessons and sections tables are
+// looked through at the start-up and again at the pass start).
+constexpr int calls_per_table = 6;
+constexpr double block_bytes = 64 * 1024;
+constexpr auto network_delay = std::chrono::microseconds(500);
 
-std::string student_name(int index)
-{
-    std::string number = std::to_string(index + 1);
-    return "ALUMNO" + std::string(3 - number.size(), '0') + number;
-}
-
-// One log record of a lesson 4 section.
-void fill_log_record(vok::dbf::Table& log, int index, const std::string& student)
-{
-    static char const* const sections[] = { "EJ2", "EJ7", "PR1", "EV1" };
-    log.set_date("FECHA", { 1 + index % 28, 1 + index % 12, 2024 });
-    log.set_text("HORA_INI", "10:00:00");
-    log.set_text("HORA_FIN", "10:05:00");
-    log.set_text("ALUMNO", student);
-    log.set_text("CURSO", "Curso completo");
-    log.set_text("LECCION", vok::utf8_to_oem("Lección 4"));
-    log.set_text("PARTE", sections[index % 4]);
-    log.set_number("PPM", 150 + index % 300);
-    log.set_number("PUNTAJE", 80);
-}
-
-// An install folder copied from the build's, with the school's students and log, and a
-// machine folder whose student is one of them; lesson 4 is the action.
-struct School {
-    fs::path root;
-    vok::Folders folders;
-    double cat_seconds { -1 };
+struct Reference {
+    bench_support::School school { student_count, log_records };
     double dbfdump_seconds { -1 };
 
-    School()
+    Reference()
     {
-        std::string pattern = (fs::temp_directory_path() / "vok-startup-bench-XXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
-            return;
-        root = pattern;
-        folders.install = root / "kolvam";
-        folders.machine = root / "machine";
-        fs::copy(fs::path(VOK_BINARY_DIR) / "kolvam", folders.install, fs::copy_options::recursive);
-        fs::create_directories(folders.machine);
-        fs::copy_file(folders.install / "FRAZAR.DBF", folders.machine / "FRAZAR.DBF");
-        std::ofstream(folders.machine / "UltAlumno.tx", std::ios::binary) << student_name(7);
-        std::ofstream(folders.install / "CTL" / "SECUEN.CIA", std::ios::binary) << "KOLVA204000";
-
-        std::unique_ptr<vok::dbf::Table> students;
-        if (!vok::dbf::Table::open(folders.install / "ALUMNOS.DBF", vok::dbf::OpenMode::Exclusive, &students).is_ok())
-            return;
-        for (int index = 0; index < student_count; ++index) {
-            students->append_blank();
-            for (auto const& [field, value] : { std::pair { "NOM", student_name(index) }, { "STATUS", std::string(" ") },
-                     { "COL_LETRAS", std::string("W+") }, { "COL_FONDO", std::string("B") },
-                     { "COL_RESAL", std::string("GR+") }, { "ULT_CURSO", std::string("Curso completo") } })
-                students->set_text(field, value);
-            for (auto const& [field, value] : { std::pair { "EDAD", 2.0 }, { "EV_INICIAL", 180.0 },
-                     { "ULT_TIEMPO", 9.0 }, { "ULT_BLOQUE", 20.0 } })
-                students->set_number(field, value);
-        }
-        students.reset();
-        std::unique_ptr<vok::dbf::Table> log;
-        if (!vok::dbf::Table::open(folders.install / "BITACORA.DBF", vok::dbf::OpenMode::Exclusive, &log).is_ok())
-            return;
-        for (int index = 0; index < log_records; ++index) {
-            log->append_blank();
-            fill_log_record(*log, index, student_name(index % student_count));
-        }
-        log.reset();
-
-        std::vector<std::string> tables;
-        for (auto const& entry : fs::directory_iterator(folders.install))
-            if (entry.path().extension() == ".DBF")
-                tables.push_back(entry.path().string());
-        cat_seconds = bench_support::best_of(5, "/bin/cat", tables);
-        dbfdump_seconds = bench_support::best_of(3, "/usr/bin/dbfdump", { (folders.install / "BITACORA.DBF").string() });
-    }
-    ~School()
-    {
-        std::error_code ignored;
-        if (!root.empty())
-            fs::remove_all(root, ignored);
+        if (school.ready())
+            dbfdump_seconds = bench_support::best_of(3, "/usr/bin/dbfdump", { (school.folders.install / "BITACORA.DBF").string() });
     }
 
-    static School& get()
+    static Reference& get()
     {
-        static School school;
-        return school;
+        static Reference reference;
+        return reference;
     }
 };
 
 struct FirstScreen { };
 
-void BM_StartUpToFirstScreen(benchmark::State& state)
+// One engine start of lesson 4 to its first screen; the seconds it took, or -1 when it ended
+// before one.
+double start_to_first_screen(const vok::Folders& folders)
 {
-    School& school = School::get();
-    if (school.cat_seconds < 0) {
-        state.SkipWithError("the school could not be built");
-        return;
+    vok::HeadlessDesktop desktop;
+    bool shown = false;
+    desktop.set_operator([&shown](const vok::ScreenView&) -> vok::Action {
+        shown = true;
+        throw FirstScreen {};
+    });
+    auto const start = Clock::now();
+    try {
+        engine::run(desktop, folders);
+    } catch (const FirstScreen&) {
     }
+    double const seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    return shown ? seconds : -1;
+}
+
+// The benchmark's starts on the school in one mode; the seconds of one, or -1 after an error.
+double timed_starts(benchmark::State& state, const bench_support::School& school, bool network)
+{
+    if (!school.ready()) {
+        state.SkipWithError("the school could not be built");
+        return -1;
+    }
+    school.set_network(network);
     double total = 0;
     for (auto _ : state) {
-        vok::HeadlessDesktop desktop;
-        bool shown = false;
-        desktop.set_operator([&shown](const vok::ScreenView&) -> vok::Action {
-            shown = true;
-            throw FirstScreen {};
-        });
-        auto const start = Clock::now();
-        try {
-            engine::run(desktop, school.folders);
-        } catch (const FirstScreen&) {
-        }
-        total += std::chrono::duration<double>(Clock::now() - start).count();
-        if (!shown)
+        double const seconds = start_to_first_screen(school.folders);
+        if (seconds < 0) {
             state.SkipWithError("the engine ended before its first screen");
+            return -1;
+        }
+        total += seconds;
     }
-    double const per_start = total / static_cast<double>(state.iterations());
-    state.counters["x_cat"] = per_start / school.cat_seconds;
-    if (school.dbfdump_seconds > 0)
-        state.counters["x_dbfdump"] = per_start / school.dbfdump_seconds;
+    school.set_network(false);
+    return total / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_StartUpToFirstScreen)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_StartUpToFirstScreen(benchmark::State& state)
+{
+    Reference& reference = Reference::get();
+    bench_support::School const& school = reference.school;
+    bool const network = state.range(0) == 1;
+    double const per_start = timed_starts(state, school, network);
+    if (per_start < 0)
+        return;
+    state.SetLabel(network ? "network mode" : "single-user mode");
+    bench_support::report_ratio(state, "x_cat", per_start, school.cat_seconds, network ? 3 : 2.5);
+    if (reference.dbfdump_seconds > 0)
+        state.counters["x_dbfdump"] = per_start / reference.dbfdump_seconds;
+    if (network) {
+        // The read calls of one more start, counted through the tables' file layer.
+        vok::dbf::CountingFileLayer counting;
+        school.set_network(true);
+        {
+            vok::dbf::ScopedDefaultFileLayer const installed(counting);
+            start_to_first_screen(school.folders);
+        }
+        double const log_blocks = std::ceil(school.log_bytes / block_bytes);
+        state.counters["reads"] = static_cast<double>(counting.calls().reads);
+        state.counters["reads_goal"] = log_blocks + tables_opened * calls_per_table;
+        state.counters["reads_met"] = counting.calls().reads <= log_blocks + tables_opened * calls_per_table ? 1 : 0;
+    }
+    school.set_network(false);
+}
+BENCHMARK(BM_StartUpToFirstScreen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The start in network mode with every read, stat and lock call 0.5 ms late, as on a school's
+// network share. "today_s": one call per log record at that delay, as the start-up read the log
+// before; the goal is under 0.5 s.
+void BM_StartUpAtNetworkLatency(benchmark::State& state)
+{
+    bench_support::School const& school = Reference::get().school;
+    vok::dbf::CountingFileLayer counting;
+    vok::dbf::DelayingFileLayer delaying(network_delay, counting);
+    double per_start = 0;
+    {
+        vok::dbf::ScopedDefaultFileLayer const installed(delaying);
+        per_start = timed_starts(state, school, true);
+    }
+    if (per_start < 0)
+        return;
+    auto const iterations = static_cast<double>(state.iterations());
+    vok::dbf::FileCalls const calls = counting.calls();
+    state.counters["reads"] = static_cast<double>(calls.reads) / iterations;
+    state.counters["stats"] = static_cast<double>(calls.stats) / iterations;
+    state.counters["locks"] = static_cast<double>(calls.locks + calls.unlocks) / iterations;
+    state.counters["seconds"] = per_start;
+    state.counters["seconds_goal"] = 0.5;
+    state.counters["seconds_met"] = per_start < 0.5 ? 1 : 0;
+    state.counters["today_s"] = log_records * std::chrono::duration<double>(network_delay).count();
+    state.counters["x_cat"] = per_start / school.cat_seconds;
+}
+BENCHMARK(BM_StartUpAtNetworkLatency)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The progress rebuild on a log of one student's `records` records.
 void BM_ProgressRebuild(benchmark::State& state)
 {
     auto const records = static_cast<int>(state.range(0));
-    std::string pattern = (fs::temp_directory_path() / "vok-rebuild-bench-XXXXXX").string();
-    if (!::mkdtemp(pattern.data()))
-        return;
-    fs::path const folder = pattern;
-    fs::path const path = folder / "BITACORA.DBF";
+    bench_support::Folder folder;
+    fs::path const path = folder.path() / "BITACORA.DBF";
     vok::dbf::create_table(path, vok::schemas::BITACORA());
     {
         std::unique_ptr<vok::dbf::Table> log;
         vok::dbf::Table::open(path, vok::dbf::OpenMode::Exclusive, &log);
         for (int index = 0; index < records; ++index) {
             log->append_blank();
-            fill_log_record(*log, index, "ANA");
+            bench_support::School::fill_log_record(*log, index, "ANA");
         }
     }
     vok::HeadlessDesktop desktop;
@@ -179,12 +185,13 @@ void BM_ProgressRebuild(benchmark::State& state)
     engine.tables.current()->set_filter([&names](const vok::dbf::Table& log) {
         return vok::equals_exact(vok::trim(log.text("ALUMNO")), vok::trim(names.UltAlumno));
     });
-    for (auto _ : state)
+    for (auto _ : state) {
+        // A rebuild from the first record: what an earlier one counted is forgotten.
+        engine.state.log_count = {};
         engine::CHECA_ESTADO(engine);
+    }
     state.SetComplexityN(records);
     engine.tables.close_all();
-    std::error_code ignored;
-    fs::remove_all(folder, ignored);
 }
 BENCHMARK(BM_ProgressRebuild)->RangeMultiplier(4)->Range(1000, 64000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 

@@ -2,7 +2,9 @@
 
 #include "platform/base/text.h"
 
+#include <algorithm>
 #include <array>
+#include <string>
 
 namespace vok {
 
@@ -39,6 +41,28 @@ int part_slot(int lesson, std::string_view section_code)
             return static_cast<int>(slot) + 1;
     }
     return 0;
+}
+
+bool names_student(std::string_view stored, std::string_view student)
+{
+    if (stored.find('\0') == std::string_view::npos)
+        return equals_exact(trim(stored), trim(student));
+    std::string blanks(stored);
+    std::replace(blanks.begin(), blanks.end(), '\0', ' ');
+    return equals_exact(trim(blanks), trim(student));
+}
+
+bool resume_count(dbf::Table& log, std::int64_t counted)
+{
+    if (counted > 0) {
+        log.go_to(counted);
+        if (!log.at_end()) {
+            log.skip();
+            return true;
+        }
+    }
+    log.go_top();
+    return counted == 0;
 }
 
 }

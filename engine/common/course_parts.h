@@ -3,6 +3,9 @@
 // The five lessons of the course and the part slots of each, as the study log names them: both
 // programs count a student's progress by these.
 
+#include "platform/dbf/table.h"
+
+#include <cstdint>
 #include <string_view>
 
 namespace vok {
@@ -16,5 +19,16 @@ int lesson_of(std::string_view lesson_name);
 int part_slot(int lesson, std::string_view section_code);
 
 inline constexpr int evaluation_slot = 4;
+
+// Whether a log record's stored name (its ALUMNO bytes, as read in place) is the student's:
+// both trimmed, then equal exactly, so "ANA" never takes "ANABEL"'s records. Another writer's
+// NUL padding reads as blanks.
+bool names_student(std::string_view stored, std::string_view student);
+
+// Where a progress rebuild goes on, the log being only ever appended to: on the first record
+// after the `counted` ones looked at before that the filter keeps (from the top for none), or
+// at the end. A log holding fewer records than that is another log: it stands on its first
+// record then, and false says that everything counted must be counted anew.
+bool resume_count(dbf::Table& log, std::int64_t counted);
 
 }

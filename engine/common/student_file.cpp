@@ -1,5 +1,6 @@
 #include "engine/common/student_file.h"
 
+#include "engine/common/course_parts.h"
 #include "platform/base/lines.h"
 #include "platform/dbf/table.h"
 #include "platform/base/text.h"
@@ -41,7 +42,7 @@ std::string requested_name(std::string_view contents)
 
 bool is_active(const dbf::Table& students)
 {
-    return !begins_with(students.text("STATUS"), "*");
+    return !begins_with(students.text_view("STATUS"), "*");
 }
 
 bool locate_current_student(dbf::Table& students, std::string_view contents)
@@ -53,7 +54,7 @@ bool locate_current_student(dbf::Table& students, std::string_view contents)
         return false;
     }
     return students.locate([&name](const dbf::Table& record) {
-        return is_active(record) && equals_exact(trim(record.text("NOM")), name);
+        return is_active(record) && names_student(record.text_view("NOM"), name);
     });
 }
 

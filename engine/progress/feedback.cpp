@@ -77,10 +77,12 @@ std::optional<double> last_evaluation(Engine& engine)
     if (!log)
         return std::nullopt;
     int64_t const place = log->record_number();
+    int const section = log->field_index("PARTE").value_or(-1);
+    int const wpm = log->field_index("PPM").value_or(-1);
     std::optional<double> speed;
     for (log->go_top(); !log->at_end(); log->skip()) {
-        if (vok::begins_with(log->text("PARTE"), "EV"))
-            speed = log->number("PPM");
+        if (vok::begins_with(log->text_view(section), "EV"))
+            speed = log->number(wpm);
     }
     log->go_to(place);
     return speed;

@@ -24,35 +24,45 @@ int lesson_family(std::string_view name)
 bool CHECA_ESTADO(Engine& engine)
 {
     EngineState& state = engine.state;
-    state.EJ = {};
-    state.EJ_SEGS = {};
     engine.tables.select(areas::log);
     vok::dbf::Table* const log = engine.tables.current();
-    if (!log)
+    if (!log) {
+        state.EJ = {};
+        state.EJ_SEGS = {};
         return true;
+    }
 
-    std::string last_section;
-    std::string last_lesson;
-    bool any = false;
-    for (log->go_top(); !log->at_end(); log->skip()) {
-        any = true;
-        std::string const section = log->text("PARTE");
-        std::string const lesson_name = log->text("LECCION");
-        last_section = section;
-        last_lesson = lesson_name;
+    EngineState::LogCount& count = state.log_count;
+    std::string_view const student = vok::trim(state.UltAlumno);
+    if (count.student != student)
+        count = { .student = std::string(student) };
+    int const section_field = log->field_index("PARTE").value_or(-1);
+    int const lesson_field = log->field_index("LECCION").value_or(-1);
+    int const start_field = log->field_index("HORA_INI").value_or(-1);
+    int const end_field = log->field_index("HORA_FIN").value_or(-1);
+    if (!vok::resume_count(*log, count.records))
+        count = { .student = std::string(student) };
+    for (; !log->at_end(); log->skip()) {
+        count.any = true;
+        count.last_section = log->text(section_field);
+        count.last_lesson = log->text(lesson_field);
         // The initial evaluation counts in no part.
-        if (vok::begins_with(section, "EV0"))
+        if (vok::begins_with(count.last_section, "EV0"))
             continue;
-        int const lesson = lesson_of(lesson_name);
-        int const slot = part_slot(lesson, section);
+        int const lesson = lesson_of(count.last_lesson);
+        int const slot = part_slot(lesson, count.last_section);
         if (slot == 0)
             continue;
-        state.EJ[lesson][slot] += 1;
-        state.EJ_SEGS[lesson][slot] += vok::TIEMPO(log->text("HORA_INI"), log->text("HORA_FIN"));
+        count.EJ[lesson][slot] += 1;
+        count.EJ_SEGS[lesson][slot] += vok::TIEMPO(log->text(start_field), log->text(end_field));
     }
+    count.records = log->record_number() - 1;
+
+    state.EJ = count.EJ;
+    state.EJ_SEGS = count.EJ_SEGS;
     // With no record the values are those of the end position: blank.
-    state.ULT_EJ = any ? last_section : log->text("PARTE");
-    state.ULT_LEC = any ? last_lesson : log->text("LECCION");
+    state.ULT_EJ = count.any ? count.last_section : log->text(section_field);
+    state.ULT_LEC = count.any ? count.last_lesson : log->text(lesson_field);
     return true;
 }
 

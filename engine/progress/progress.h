@@ -19,7 +19,9 @@ using vok::part_slot;
 int lesson_family(std::string_view lesson_name);
 
 // Rebuilds `EJ`, `EJ_SEGS`, `ULT_EJ` and `ULT_LEC` from the log as filtered to the current
-// student, walking it in record order. Leaves the log selected, at its end. Returns true.
+// student, walking it in record order. What an earlier rebuild of the run counted for the same
+// student stands: only the records appended since, by this engine or another, are read.
+// Leaves the log selected, at its end. Returns true.
 bool CHECA_ESTADO(Engine&);
 
 }

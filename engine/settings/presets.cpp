@@ -83,6 +83,10 @@ std::string refusal(const EngineState& state, Number number, std::string_view va
 void set_level_flag_file(Engine& engine, bool level_b)
 {
     std::string const path = engine.state.cDirAct + "lNivelB.tx";
+    // Most starts find the file as they leave it: it is written only when it says otherwise.
+    std::string contents;
+    if (level_b && engine.files.read_file(path, &contents).is_ok() && contents == "1")
+        return;
     vok::Status const status = level_b ? engine.files.write_file(path, "1") : engine.files.remove_file(path);
     if (!status.is_ok())
         engine.desktop.message_box(
@@ -121,14 +125,22 @@ EngineState::LessonPace pace_of(const vok::dbf::Table& lessons, const vok::prese
     return pace;
 }
 
+// One write of what changed, none when the record holds the pace already (every start after
+// the first with the same preset). A value too wide for its field is kept as the field can
+// hold it, the fields after it are left, and its status returned.
 vok::Status write_pace(vok::dbf::Table& lessons, const EngineState::LessonPace& pace)
 {
-    for (const auto& [field, value] :
-        { std::pair { "BLOQUE", pace.BLOQUE }, { "LAPSO", pace.LAPSO }, { "EXPOSICION", pace.EXPOSICION } }) {
-        if (vok::Status status = lessons.set_number(field, value); !status.is_ok())
-            return status;
-    }
-    return vok::Status::ok();
+    vok::Status refused;
+    vok::Status const written = lessons.update([&pace, &refused](vok::dbf::Table& record) {
+        for (const auto& [field, value] :
+            { std::pair { "BLOQUE", pace.BLOQUE }, { "LAPSO", pace.LAPSO }, { "EXPOSICION", pace.EXPOSICION } }) {
+            refused = record.set_number(field, value);
+            if (!refused.is_ok())
+                break;
+        }
+        return vok::Status::ok();
+    });
+    return written.is_ok() ? refused : written;
 }
 
 }

@@ -196,6 +196,19 @@ struct EngineState {
     std::array<std::array<double, 5>, 6> EJ_SEGS {};
     std::string ULT_EJ; // section code of the student's last log record
     std::string ULT_LEC; // lesson name of the student's last log record
+
+    // What the rebuild counted so far in this run. The log is only ever appended to, so the
+    // next rebuild for the same student reads only the records after `records`.
+    struct LogCount {
+        std::string student; // the name the filter took, trimmed
+        std::int64_t records { 0 }; // log records looked at, from the first on
+        std::array<std::array<int, 5>, 6> EJ {};
+        std::array<std::array<double, 5>, 6> EJ_SEGS {};
+        bool any { false }; // a record of the student was found
+        std::string last_section; // of the student's last record
+        std::string last_lesson;
+    };
+    LogCount log_count;
 };
 
 struct Engine;

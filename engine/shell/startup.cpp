@@ -1,6 +1,7 @@
 #include "engine/shell/shell.h"
 
 #include "engine/common/file_messages.h"
+#include "engine/common/course_parts.h"
 #include "engine/common/request_file.h"
 #include "engine/common/student_file.h"
 #include "platform/base/lines.h"
@@ -63,17 +64,13 @@ void open_tables(Engine& engine)
     open_table(engine, areas::courses, state.cDirAct1 + "CURSOS.DBF", aliases::courses, "CURSOS");
     open_table(engine, areas::log, state.cDirAct1 + "BITACORA.DBF", aliases::log, "BITACORA");
     // The current student is chosen later and may change during the run, so the filter reads
-    // the name at every access. Names compare exactly: "ANA" must not take "ANABEL"'s records.
-    // The log is read through this filter at every start-up and pass start, so it compares
-    // the stored bytes in place; a name padded with NULs takes the reading that turns them
-    // into blanks.
-    engine.tables.current()->set_filter([&state](const Table& log) {
-        std::string_view const stored = log.text_view("ALUMNO");
-        if (stored.find('\0') != std::string_view::npos)
-            return vok::equals_exact(vok::trim(log.text("ALUMNO")), vok::trim(state.UltAlumno));
-        return vok::equals_exact(vok::trim(stored), vok::trim(state.UltAlumno));
+    // the name at every access. It tests every record of the log, so it reads the name in
+    // place, from a field found once. Nothing walks the log before the student is known.
+    Table& log = *engine.tables.current();
+    int const name_field = log.field_index("ALUMNO").value_or(-1);
+    log.set_filter([&state, name_field](const Table& record) {
+        return vok::names_student(record.text_view(name_field), state.UltAlumno);
     });
-    engine.tables.current()->go_top();
     open_table(engine, areas::sections, language_folder + "AYUDAS" + digit + ".DBF", aliases::sections, "AYUDAS");
 }
 

@@ -21,7 +21,8 @@ namespace launcher {
 // it holds the exit request, after writing the plain name back. Returns true.
 bool CHECA_ESTADO(Launcher&);
 // The progress of the log's records as the table's filter leaves them, in record order. The
-// first record only names the last lesson: it is never counted.
+// first record only names the last lesson: it is never counted. What an earlier count of the
+// run for the same `UltAlumno` counted stands: only the records appended since are read.
 void count_progress(LauncherState&, vok::dbf::Table& log);
 
 // ---- Advice rules

@@ -30,9 +30,8 @@ std::size_t at(int index)
     return static_cast<std::size_t>(index);
 }
 
-bool is_complete(const LauncherState& state, int lesson)
+bool is_complete(const LauncherState& state, const std::array<int, 5>& counters, int lesson)
 {
-    auto const& counters = state.EJ[at(lesson)];
     bool const drills_and_practice = counters[1] > 0 && counters[2] > 0 && counters[3] > 0;
     if (lesson == 1)
         return drills_and_practice;
@@ -50,64 +49,92 @@ bool is_practice_course(const LauncherState& state, std::string_view course)
     return false;
 }
 
-void count_record(LauncherState& state, const Table& log)
+// The log's fields the count reads, found once per count.
+struct LogFields {
+    int lesson;
+    int section;
+    int course;
+    int speed;
+    int start;
+    int end;
+
+    explicit LogFields(const Table& log)
+        : lesson(log.field_index("LECCION").value_or(-1))
+        , section(log.field_index("PARTE").value_or(-1))
+        , course(log.field_index("CURSO").value_or(-1))
+        , speed(log.field_index("PPM").value_or(-1))
+        , start(log.field_index("HORA_INI").value_or(-1))
+        , end(log.field_index("HORA_FIN").value_or(-1))
+    {
+    }
+};
+
+void count_record(const LauncherState& state, LauncherState::LogCount& count, const Table& log, const LogFields& fields)
 {
-    std::string const lesson_name = log.text("LECCION");
+    count.counted = true;
+    std::string const lesson_name = log.text(fields.lesson);
     std::string const& marker = state.aTa[texts::lesson_marker];
     if (!marker.empty() && vok::contains(lesson_name, marker))
-        state.ULT_LEC = lesson_name;
+        count.ULT_LEC = lesson_name;
     // Any record with a speed, not only an evaluation, sets the last speed.
-    double const speed = log.number("PPM");
+    double const speed = log.number(fields.speed);
     if (speed > 0) {
-        state.ULTI_EVAL = speed;
-        state.TRABAJO_PR = 0;
+        count.ULTI_EVAL = speed;
+        count.TRABAJO_PR = 0;
     }
-    std::string const section = log.text("PARTE");
+    std::string const section = log.text(fields.section);
     if (vok::begins_with(section, "EV0")) {
-        ++state.EV_INI;
+        ++count.EV_INI;
         return;
     }
     if (int const lesson = vok::lesson_of(lesson_name); lesson != 0) {
         if (int const slot = vok::part_slot(lesson, section); slot != 0) {
-            ++state.EJ[at(lesson)][at(slot)];
+            ++count.EJ[at(lesson)][at(slot)];
             // An evaluation sets the last speed even at 0.
             if (slot == vok::evaluation_slot)
-                state.ULTI_EVAL = speed;
+                count.ULTI_EVAL = speed;
         }
-        if (is_complete(state, lesson))
-            state.LE_COMP[at(lesson)] = true;
         return;
     }
-    if (is_practice_course(state, log.text("CURSO")) && state.ULTI_EVAL > practice_speed)
-        state.TRABAJO_PR += vok::TIEMPO(log.text("HORA_INI"), log.text("HORA_FIN"));
+    if (is_practice_course(state, log.text(fields.course)) && count.ULTI_EVAL > practice_speed)
+        count.TRABAJO_PR += vok::TIEMPO(log.text(fields.start), log.text(fields.end));
 }
 
 }
 
 void count_progress(LauncherState& state, Table& log)
 {
-    state.LE_COMP = {};
-    state.LE_INCO = {};
-    state.EJ = {};
-    state.INICIO = false;
-    state.EV_INI = 1;
-
-    // The first record (blank at the end of an empty log) only names the last lesson.
-    log.go_top();
-    state.ULT_LEC = log.text("LECCION");
-    state.ULTI_EVAL = 0;
-    state.TRABAJO_PR = 0;
-    log.skip();
-    if (log.at_end()) {
-        state.INICIO = true;
-        return;
+    LauncherState::LogCount& count = state.log_count;
+    if (count.student != state.UltAlumno)
+        count = { .student = state.UltAlumno };
+    LogFields const fields(log);
+    if (!vok::resume_count(log, count.records))
+        count = { .student = state.UltAlumno };
+    if (!count.named) {
+        // The first record (blank at the end of an empty log) only names the last lesson.
+        count.ULT_LEC = log.text(fields.lesson);
+        count.named = !log.at_end();
+        if (count.named)
+            log.skip();
     }
     for (; !log.at_end(); log.skip())
-        count_record(state, log);
+        count_record(state, count, log, fields);
+    count.records = log.record_number() - 1;
 
+    state.EJ = count.EJ;
+    state.EV_INI = count.EV_INI;
+    state.ULT_LEC = count.ULT_LEC;
+    state.ULTI_EVAL = count.ULTI_EVAL;
+    state.TRABAJO_PR = count.TRABAJO_PR;
+    state.INICIO = !count.counted;
+    state.LE_COMP = {};
+    state.LE_INCO = {};
+    // A lesson once complete stays so as its counters only grow: the counters at the end
+    // tell it, whenever its records came.
     for (int lesson = 1; lesson <= 5; ++lesson) {
         auto const& counters = state.EJ[at(lesson)];
         bool const started = counters[1] > 0 || counters[2] > 0 || counters[3] > 0 || counters[4] > 0;
+        state.LE_COMP[at(lesson)] = is_complete(state, counters, lesson);
         state.LE_INCO[at(lesson)] = started && !state.LE_COMP[at(lesson)];
     }
 }
@@ -137,8 +164,9 @@ bool CHECA_ESTADO(Launcher& launcher)
 
     Table& log = open_shared(launcher, state.cDirAct1 + "BITACORA.DBF", "bitacora", log_in_use);
     if (!vok::begins_with(state.UltAlumno, " ")) {
-        log.set_filter([name = state.UltAlumno](const Table& record) {
-            return vok::equals_exact(vok::trim(record.text("ALUMNO")), name);
+        int const name_field = log.field_index("ALUMNO").value_or(-1);
+        log.set_filter([name = state.UltAlumno, name_field](const Table& record) {
+            return vok::names_student(record.text_view(name_field), name);
         });
     }
     count_progress(state, log);

@@ -105,6 +105,21 @@ struct LauncherState {
     std::string HR_UL_EJ;
     std::string ULT_EJ;
     std::string PRIM_EVAL;
+
+    // What the progress tracker counted so far in this run. The log is only ever appended to,
+    // so the next rebuild for the same student reads only the records after `records`.
+    struct LogCount {
+        std::string student; // `UltAlumno` as the count took it
+        long long records { 0 }; // log records looked at, from the first on
+        bool named { false }; // the student's first record, which only names the last lesson, was read
+        bool counted { false }; // a record after it was
+        std::array<std::array<int, 5>, 6> EJ {};
+        int EV_INI { 1 };
+        double ULTI_EVAL { 0 };
+        std::string ULT_LEC { " " };
+        double TRABAJO_PR { 0 };
+    };
+    LogCount log_count;
 };
 
 struct Launcher;

@@ -416,15 +416,37 @@ std::string_view Table::field_bytes(const Field& field) const
     return record.substr(static_cast<size_t>(field.offset), static_cast<size_t>(field.width));
 }
 
-std::string Table::raw(std::string_view name) const
+namespace {
+
+std::string stored_text(const Field* field, std::string_view bytes)
 {
-    const Field* field = find(name);
     if (!field)
         return {};
-    std::string_view const bytes = field_bytes(*field);
     if (bytes.empty())
         return std::string(static_cast<size_t>(field->width), ' ');
     return std::string(bytes);
+}
+
+// Other writers pad text with NUL bytes; the system expects blanks.
+std::string with_blanks(std::string value)
+{
+    std::replace(value.begin(), value.end(), '\0', ' ');
+    return value;
+}
+
+}
+
+const Field* Table::at_index(int field) const
+{
+    if (field < 0 || static_cast<size_t>(field) >= m_fields.size())
+        return nullptr;
+    return &m_fields[static_cast<size_t>(field)];
+}
+
+std::string Table::raw(std::string_view name) const
+{
+    const Field* field = find(name);
+    return stored_text(field, field ? field_bytes(*field) : std::string_view {});
 }
 
 std::string_view Table::text_view(std::string_view name) const
@@ -433,17 +455,34 @@ std::string_view Table::text_view(std::string_view name) const
     return field ? field_bytes(*field) : std::string_view {};
 }
 
+std::string_view Table::text_view(int index) const
+{
+    const Field* field = at_index(index);
+    return field ? field_bytes(*field) : std::string_view {};
+}
+
 std::string Table::text(std::string_view name) const
 {
-    std::string value = raw(name);
-    // Other writers pad text with NUL bytes; the system expects blanks.
-    std::replace(value.begin(), value.end(), '\0', ' ');
-    return value;
+    return with_blanks(raw(name));
+}
+
+std::string Table::text(int index) const
+{
+    const Field* field = at_index(index);
+    return with_blanks(stored_text(field, field ? field_bytes(*field) : std::string_view {}));
 }
 
 double Table::number(std::string_view name) const
 {
     const Field* field = find(name);
+    if (!field)
+        return 0;
+    return decode_number(field_bytes(*field));
+}
+
+double Table::number(int index) const
+{
+    const Field* field = at_index(index);
     if (!field)
         return 0;
     return decode_number(field_bytes(*field));

@@ -143,6 +143,11 @@ public:
     bool logical(std::string_view field) const;
     // The field's bytes as stored, whatever its type.
     std::string raw(std::string_view field) const;
+    // The same reads by a field's index (field_index), for scans that find their fields once
+    // rather than at every record; an index of no field reads as an unknown name does.
+    std::string text(int field) const;
+    std::string_view text_view(int field) const;
+    double number(int field) const;
 
     // Field writes on the current record. At the end position nothing is written and an
     // invalid status is returned, as for an unknown field or a value of another type's field.
@@ -218,6 +223,7 @@ private:
     // Cuts the file back to `count` records and the end mark.
     void roll_back(int64_t count);
     const Field* find(std::string_view name) const;
+    const Field* at_index(int field) const;
     std::string_view field_bytes(const Field&) const;
     Status write_field(const Field&, std::string_view bytes);
     Status write_at_record(int64_t offset_in_record, std::string_view bytes);

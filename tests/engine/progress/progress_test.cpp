@@ -2,6 +2,10 @@
 
 #include "support.h"
 
+#include "platform/dbf/file_layer.h"
+
+#include <tuple>
+
 namespace engine {
 namespace {
 
@@ -113,6 +117,105 @@ TEST_F(ChecaEstado, EmptyLogResetsTheLastRebuild)
     EXPECT_EQ(vok::trim(engine.state.ULT_EJ), "");
     EXPECT_EQ(vok::trim(engine.state.ULT_LEC), "");
     EXPECT_EQ(engine.tables.selected(), areas::log);
+}
+
+TEST_F(ChecaEstado, ALaterRebuildAddsWhatAnyoneAppendedSinceAndCountsAnewForAnotherStudent)
+{
+    std::string const l1 = oem("Lección 1"), l2 = oem("Lección 2");
+    add_log({ { "ANA", l1, "EJ4", "10:00:00", "10:05:00" }, { "ANABEL", l2, "EJ3" } });
+    open_tables(true);
+    ASSERT_TRUE(CHECA_ESTADO(engine));
+    EXPECT_EQ(engine.state.EJ[1][1], 1);
+
+    // Another machine's engine: its own open of the shared log, as a second process has.
+    {
+        std::unique_ptr<vok::dbf::Table> other;
+        ASSERT_TRUE(vok::dbf::Table::open(path_of("BITACORA"), vok::dbf::OpenMode::Shared, &other).is_ok());
+        for (auto const& [name, lesson, section] : { std::tuple { "ANA", l1, "EJ5" }, { "ANABEL", l2, "EJ6" }, { "ANA", l2, "PR2" } }) {
+            ASSERT_TRUE(other->append_blank().is_ok());
+            ASSERT_TRUE(other->set_text("ALUMNO", name).is_ok());
+            ASSERT_TRUE(other->set_text("LECCION", lesson).is_ok());
+            ASSERT_TRUE(other->set_text("PARTE", section).is_ok());
+            ASSERT_TRUE(other->set_text("HORA_INI", "11:00:00").is_ok());
+            ASSERT_TRUE(other->set_text("HORA_FIN", "11:01:00").is_ok());
+        }
+    }
+    // What the first rebuild published does not show through.
+    engine.state.EJ[1][1] = 9;
+    ASSERT_TRUE(CHECA_ESTADO(engine));
+    EngineState const& state = engine.state;
+    EXPECT_EQ(state.EJ[1][1], 1);
+    EXPECT_EQ(state.EJ[1][2], 1);
+    EXPECT_EQ(state.EJ[2][3], 1);
+    EXPECT_EQ(state.EJ[2][1], 0);
+    EXPECT_EQ(state.EJ_SEGS[1][1], 300);
+    EXPECT_EQ(state.EJ_SEGS[1][2], 60);
+    EXPECT_EQ(vok::trim_right(state.ULT_EJ), "PR2");
+    EXPECT_EQ(vok::trim_right(state.ULT_LEC), l2);
+    EXPECT_TRUE(log().at_end());
+
+    // Another student: counted from the first record.
+    engine.state.UltAlumno = "ANABEL";
+    ASSERT_TRUE(CHECA_ESTADO(engine));
+    EXPECT_EQ(state.EJ[1][1], 0);
+    EXPECT_EQ(state.EJ[2][1], 1);
+    EXPECT_EQ(state.EJ[2][2], 1);
+    EXPECT_EQ(vok::trim_right(state.ULT_EJ), "EJ6");
+
+    engine.state.UltAlumno = "ANA";
+    ASSERT_TRUE(CHECA_ESTADO(engine));
+    EXPECT_EQ(state.EJ[1][1], 1);
+    EXPECT_EQ(state.EJ[1][2], 1);
+    EXPECT_EQ(state.EJ[2][3], 1);
+}
+
+TEST_F(ChecaEstado, ALogShorterThanWhatWasCountedIsCountedAnew)
+{
+    std::string const l1 = oem("Lección 1");
+    add_log({ { "ANA", l1, "EJ4" }, { "ANA", l1, "EJ4" }, { "ANA", l1, "EJ5" } });
+    open_tables();
+    ASSERT_TRUE(CHECA_ESTADO(engine));
+    EXPECT_EQ(engine.state.EJ[1][1], 2);
+
+    // The log emptied and one record written again: fewer records than the count looked at.
+    ASSERT_TRUE(log().zap().is_ok());
+    ASSERT_TRUE(log().append_blank().is_ok());
+    ASSERT_TRUE(log().set_text("ALUMNO", "ANA").is_ok());
+    ASSERT_TRUE(log().set_text("LECCION", l1).is_ok());
+    ASSERT_TRUE(log().set_text("PARTE", "PR3").is_ok());
+    ASSERT_TRUE(CHECA_ESTADO(engine));
+    EXPECT_EQ(engine.state.EJ[1][1], 0);
+    EXPECT_EQ(engine.state.EJ[1][2], 0);
+    EXPECT_EQ(engine.state.EJ[1][3], 1);
+    EXPECT_EQ(vok::trim_right(engine.state.ULT_EJ), "PR3");
+}
+
+TEST_F(ChecaEstado, ARebuildWithNothingAppendedReadsNoRecordAgain)
+{
+    std::string const l1 = oem("Lección 1");
+    {
+        std::unique_ptr<vok::dbf::Table> table;
+        ASSERT_TRUE(vok::dbf::Table::open(path_of("BITACORA"), vok::dbf::OpenMode::Exclusive, &table).is_ok());
+        for (int record = 0; record < 2000; ++record) {
+            ASSERT_TRUE(table->append([&](vok::dbf::Table& row) {
+                row.set_text("ALUMNO", record % 10 == 0 ? "ANA" : "ANABEL");
+                row.set_text("LECCION", l1);
+                return row.set_text("PARTE", "EJ4");
+            }).is_ok());
+        }
+    }
+    vok::dbf::CountingFileLayer counting;
+    vok::dbf::ScopedDefaultFileLayer const installed(counting);
+    open_tables(true);
+    ASSERT_TRUE(CHECA_ESTADO(engine));
+    EXPECT_EQ(engine.state.EJ[1][1], 200);
+
+    // The pass start's rebuild: the count and nothing else.
+    counting.reset();
+    ASSERT_TRUE(CHECA_ESTADO(engine));
+    EXPECT_EQ(engine.state.EJ[1][1], 200);
+    EXPECT_LE(counting.calls().reads, 2);
+    EXPECT_LE(counting.calls().bytes_read, 8);
 }
 
 }

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 namespace {
 
 using namespace shell_test;
@@ -185,6 +187,20 @@ TEST_F(PresetApplication, LaterApplicationsInTheRunChangeTheValuesButNoLessonRec
     EXPECT_EQ(paces(), expected(20, 25, 30, 10, 3));
     EXPECT_EQ(period_after, 15);
     EXPECT_EQ(selected, engine::areas::lessons);
+}
+
+TEST_F(PresetApplication, AStartFindingItsPresetAppliedWritesNeitherTheLessonsNorTheLevelFile)
+{
+    ASSERT_EQ(start(1), 0);
+    // Both files dated long ago: a write of either would date it now.
+    auto const long_ago = fs::file_time_type::clock::now() - std::chrono::hours(24);
+    for (const char* file : { "kolvam/len/VOKIONES1.DBF", "machine/lNivelB.tx" })
+        fs::last_write_time(install.path(file), long_ago);
+    ASSERT_EQ(start(1), 0);
+    EXPECT_EQ(paces(), expected(20, 25, 30, 10, 3));
+    EXPECT_EQ(level_file(), std::optional<std::string>("1"));
+    for (const char* file : { "kolvam/len/VOKIONES1.DBF", "machine/lNivelB.tx" })
+        EXPECT_EQ(fs::last_write_time(install.path(file)), long_ago) << file;
 }
 
 TEST_F(PresetApplication, ADamagedFileGivesTheFactoryPresetAndAMessage)

@@ -1,9 +1,13 @@
 // Two machines sharing one install folder in network mode: two real engine processes run
 // lesson 4's row-block drill at once, for two students, and log through the real log writer.
 
+#include "engine/progress/progress.h"
+#include "engine/shell/shell.h"
 #include "platform/base/codepage.h"
+#include "platform/base/files.h"
 #include "platform/base/text.h"
 #include "platform/dbf/table.h"
+#include "platform/headless/headless.h"
 #include "support/install_folder.h"
 #include "support/lesson_run.h"
 #include "support/shipped_texts.h"
@@ -11,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -63,6 +68,16 @@ protected:
     }
 
     static void write(const fs::path& file, const std::string& contents) { std::ofstream(file, std::ios::binary) << contents; }
+
+    // A machine folder of its own for a student, named `machine-<name>`.
+    void add_machine(std::string_view name, std::string_view student) const
+    {
+        fs::path const folder = machine(name);
+        fs::create_directories(folder);
+        fs::copy_file(install / "FRAZAR.DBF", folder / "FRAZAR.DBF");
+        write(folder / "UltAlumno.tx", std::string(student));
+        write(folder / "script.txt", std::string(drill_script));
+    }
     fs::path machine(std::string_view student) const { return m_root.path() / ("machine-" + std::string(student)); }
 
     // The engine of one machine, run to its end. The drill draws its targets from the time of
@@ -183,6 +198,53 @@ TEST_F(SharedInstall, AStudentRecordHeldElsewhereIsRefusedAfterItsTriesAndFreedL
     EXPECT_EQ(again.errors.find(refused), std::string::npos) << again.errors;
     EXPECT_LT(best_period("BEA"), 9);
     EXPECT_EQ(drill_records(), (std::map<std::string, int> { { "ANA", 1 }, { "BEA", 2 } }));
+}
+
+TEST_F(SharedInstall, TheProgressRebuildCountsWhatAnotherEngineLoggedBetweenItsTwoCalls)
+{
+    // ANA did lesson 1's first drill before.
+    test_support::append_record(install / "BITACORA.DBF", [](vok::dbf::Table& log) {
+        log.set_text("ALUMNO", "ANA");
+        log.set_text("LECCION", vok::utf8_to_oem("Lección 1"));
+        log.set_text("PARTE", "EJ4");
+        log.set_text("HORA_INI", "10:00:00");
+        log.set_text("HORA_FIN", "10:05:00");
+    });
+    add_machine("ANA-2", "ANA");
+
+    // This engine, in the test's process, starts lesson 4 for ANA on her machine; in place of
+    // the lesson, ANA on a second machine and BEA on hers run the drill in engines of their
+    // own, then this engine rebuilds the progress a second time.
+    vok::HeadlessDesktop desktop(test_support::lesson_run_options());
+    desktop.set_operator([](const vok::ScreenView& view) { return view.message_box ? vok::Action::answer() : vok::Action::nothing(); });
+    vok::RealFileSystem files({ .machine = machine("ANA"), .install = install });
+    engine::Engine engine(desktop, files);
+    engine.hooks = engine::subsystem_hooks();
+    std::array<std::array<int, 5>, 6> at_start {};
+    std::array<std::array<int, 5>, 6> after {};
+    std::string last_section;
+    std::map<std::string, Outcome> others;
+    engine.hooks.LERAP = [&](engine::Engine& running, int) {
+        at_start = running.state.EJ;
+        auto second = std::async(std::launch::async, [this] { return run_engine("ANA-2"); });
+        auto bea = std::async(std::launch::async, [this] { return run_engine("BEA"); });
+        others = { { "ANA-2", second.get() }, { "BEA", bea.get() } };
+        engine::CHECA_ESTADO(running);
+        after = running.state.EJ;
+        last_section = vok::trim_right(running.state.ULT_EJ);
+        return true;
+    };
+    EXPECT_EQ(engine::run(engine), 0);
+    ASSERT_TRUE(engine.state.lRed);
+
+    for (auto const& [name, outcome] : others)
+        EXPECT_EQ(outcome.exit_code, 0) << name << ": " << outcome.errors;
+    EXPECT_EQ(at_start[1][1], 1);
+    EXPECT_EQ(at_start[4][1], 0);
+    // The drill the other machine logged for ANA, once; lesson 1's still once; BEA's not.
+    EXPECT_EQ(after[1][1], 1);
+    EXPECT_EQ(after[4][1], 1);
+    EXPECT_EQ(last_section, "EJ2");
 }
 
 }

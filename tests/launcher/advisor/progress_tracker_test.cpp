@@ -118,25 +118,35 @@ TEST(ProgressTracker, CountsTheLogAsItsRulesSay)
             "EV_INI 1 ULT_LEC 'Leccion 2' ULTI_EVAL 300 TRABAJO_PR 0 COMP 00000 INCO 01000 EJ21 1" },
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        test_support::TemporaryFolder folder("vok-tracker");
-        advisor_test::append_records(folder / "BITACORA.DBF", c.log, true);
-        std::unique_ptr<vok::dbf::Table> log;
-        ASSERT_TRUE(vok::dbf::Table::open(folder / "BITACORA.DBF", vok::dbf::OpenMode::Shared, &log).is_ok());
+        // Counted at once, and in two counts with the log cut at each record: the second count
+        // reads only the records appended after the first, and the two give what one gives.
+        for (std::size_t cut = 0; cut <= c.log.size(); ++cut) {
+            SCOPED_TRACE(std::string(c.name) + ", cut after record " + std::to_string(cut));
+            test_support::TemporaryFolder folder("vok-tracker");
+            fs::path const path = folder / "BITACORA.DBF";
+            advisor_test::append_records(path, { c.log.begin(), c.log.begin() + static_cast<std::ptrdiff_t>(cut) }, true);
 
-        launcher::LauncherState state;
-        state.aTa.set(35, "Curso de centro");
-        state.aTa.set(36, "Curso de columnas");
-        state.aTa.set(37, "Curso de pagina");
-        state.aTa.set(57, "Leccion");
-        state.lNivelB = c.lNivelB;
-        // What an earlier call left must not show through.
-        state.EJ[5][2] = 7;
-        state.LE_COMP[5] = true;
-        state.ULTI_EVAL = 1234;
-        launcher::count_progress(state, *log);
+            launcher::LauncherState state;
+            state.aTa.set(35, "Curso de centro");
+            state.aTa.set(36, "Curso de columnas");
+            state.aTa.set(37, "Curso de pagina");
+            state.aTa.set(57, "Leccion");
+            state.lNivelB = c.lNivelB;
+            auto const count = [&] {
+                std::unique_ptr<vok::dbf::Table> log;
+                ASSERT_TRUE(vok::dbf::Table::open(path, vok::dbf::OpenMode::Shared, &log).is_ok());
+                launcher::count_progress(state, *log);
+            };
+            count();
+            advisor_test::append_records(path, { c.log.begin() + static_cast<std::ptrdiff_t>(cut), c.log.end() });
+            // What the first count published must not show through.
+            state.EJ[5][2] = 7;
+            state.LE_COMP[5] = true;
+            state.ULTI_EVAL = 1234;
+            count();
 
-        EXPECT_EQ(described(state), c.expected);
+            EXPECT_EQ(described(state), c.expected);
+        }
     }
 }
 
