@@ -392,21 +392,61 @@ TEST_F(Gui, TipWindowIsDrawnByItsPaintHandler)
         EXPECT_GT(window->w() * window->h(), 1) << "a tip of no size is shown";
 }
 
-// The run-length label of the drill screens: two lines of 7.Small in 64 x 21 pixels.
-TEST_F(Gui, CaptionsShrinkToStayInsideTheirLabel)
+// Captions shrink to fit their control, down to a legible floor; beyond it they are cut with an
+// ellipsis, and never drawn wider or taller than the control.
+TEST_F(Gui, CaptionsShrinkToFitTheirControl)
 {
-    const char* two_lines = "Duraci\xC3\xB3n\n(minutos)";
-    const FontChoice asked = parse_font("7.Small");
-    const FontChoice fitted = fit_font(asked, two_lines, 62, 21, true);
-    fl_font(fitted.face, fitted.size);
-    EXPECT_LE(2 * fl_height(), 21) << "size " << fitted.size;
-    EXPECT_EQ(fitted.face, asked.face);
+    // The run-length label of the drill screens: two lines of 7.Small in 64 x 21 pixels.
+    const FittedCaption two_lines = fit_caption(ControlKind::Label, 0, parse_font("7.Small"), "Duraci\xC3\xB3n\n(minutos)", { 64, 21 });
+    EXPECT_TRUE(two_lines.whole);
+    EXPECT_LE(two_lines.extent.height, 21) << "size " << two_lines.font.size;
+    EXPECT_EQ(two_lines.font.face, parse_font("7.Small").face);
     // What fits keeps the font it asked for.
-    EXPECT_EQ(fit_font(parse_font("10.Arial"), "Intervalo", 200, 20, true), parse_font("10.Arial"));
-    const FontChoice unwrapped = fit_font(parse_font("12.Arial Bold"), "ANA\nLecci\xC3\xB3n 4", 20, 40, false);
-    EXPECT_EQ(unwrapped, parse_font("12.Arial Bold")) << "a line too wide is clipped, not shrunk";
+    EXPECT_EQ(fit_caption(ControlKind::Label, 0, parse_font("10.Arial"), "Intervalo", { 200, 20 }).font, parse_font("10.Arial"));
+    // A check's answer on its 200 x 42 button: one line, inside the bevel.
+    const FittedCaption answer = fit_caption(ControlKind::TextButton, 0, parse_font("8.Arial"),
+        "Fungi can also grow to an enormous size", { 200, 42 });
+    EXPECT_TRUE(answer.whole);
+    EXPECT_LE(answer.extent.width, 194);
+    // A check box keeps the room of its mark.
+    const FittedCaption check = fit_caption(ControlKind::CheckBox, 0, parse_font("8.Arial"), "Rechazar el texto", { 90, 20 });
+    EXPECT_LE(check.extent.width, 90 - check.font.size - 4);
+    // Too long even at the floor: cut at its end with an ellipsis.
+    const FittedCaption cut = fit_caption(ControlKind::Label, options::left_vcentre, parse_font("12.Arial Bold"),
+        "ANA\nLecci\xC3\xB3n 4 de la primera parte", { 60, 40 });
+    EXPECT_FALSE(cut.whole);
+    EXPECT_EQ(cut.font.size, legible_floor(parse_font("12.Arial Bold").size));
+    EXPECT_TRUE(cut.text.starts_with("ANA\nLecc")) << cut.text;
+    EXPECT_TRUE(cut.text.ends_with("\xE2\x80\xA6")) << cut.text;
+    EXPECT_LE(cut.extent.width, 58);
+    EXPECT_LE(cut.extent.height, 40);
 }
 
+// The screens were laid out for Arial, Times New Roman and Courier New: the faces drawn in have
+// their advance widths.
+TEST_F(Gui, FacesHaveTheAdvanceWidthsTheScreensWereLaidOutFor)
+{
+    struct Case {
+        Fl_Font face;
+        const char* family;
+        const char* text;
+        double em_width; // the text's advance in the face the screens were laid out for
+    };
+    // Arial's M is 1706 units of 2048, its a 1139; Times New Roman's M 1821, a 909; Courier New
+    // draws every character 1229 wide.
+    const Case cases[] = {
+        { FL_HELVETICA, "Liberation Sans", "MMMMMaaaaa", (5 * 1706 + 5 * 1139) / 2048.0 },
+        { FL_HELVETICA_BOLD, "Liberation Sans", "MMMMM", 5 * 1706 / 2048.0 },
+        { FL_TIMES, "Liberation Serif", "MMMMMaaaaa", (5 * 1821 + 5 * 909) / 2048.0 },
+        { FL_COURIER, "Liberation Mono", "MMMMMiiiii", 10 * 1229 / 2048.0 },
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.family);
+        EXPECT_EQ(face_family(test.face), test.family);
+        fl_font(test.face, 100);
+        EXPECT_NEAR(fl_width(test.text), test.em_width * 100, 2);
+    }
+}
 
 // What the open message box looked like.
 struct Seen {
