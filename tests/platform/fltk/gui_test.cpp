@@ -1,6 +1,11 @@
 #include "platform/fltk/fltk_headers.h"
 
+#include <FL/Fl_Image_Surface.H>
+
 #include "gui_harness.h"
+#include "platform/base/codepage.h"
+#include "platform/base/lines.h"
+#include "platform/fltk/cell_grid.h"
 #include "platform/fltk/fltk_desktop.h"
 #include "platform/fltk/look.h"
 #include "resources/pictures.h"
@@ -8,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
+#include <iostream>
 
 namespace vok {
 namespace {
@@ -140,8 +147,9 @@ TEST_F(Gui, ScreenClassAndWindowSize)
     EXPECT_EQ(shown->w(), expected.columns * expected.cell.width);
     EXPECT_EQ(shown->h(), expected.rows * expected.cell.height);
     EXPECT_EQ(shown->x(), (m_screen->width - shown->w()) / 2);
-    // Centred, but FLTK keeps room for a title bar above a window that nearly fills the screen.
-    EXPECT_EQ(shown->y(), std::max((m_screen->height - shown->h()) / 2, 20));
+    // Centred, but FLTK keeps room for a title bar above a window that nearly fills the screen,
+    // and keeps the window's bottom on the screen.
+    EXPECT_EQ(shown->y(), std::min(std::max((m_screen->height - shown->h()) / 2, 20), m_screen->height - shown->h()));
     EXPECT_STREQ(shown->xclass(), "kolvam");
 
     // No minimise or maximise: the Motif hints offer only move and close.
@@ -584,6 +592,130 @@ TEST_F(Gui, TwoLineCaptionsStayInsideTheFace)
         }
         EXPECT_EQ(touching, 0) << number;
         desktop().destroy(face);
+    }
+}
+
+// A reading page: the engine breaks its lines at its column count, the same at every screen size.
+const std::vector<std::string>& reading_page()
+{
+    static const std::vector<std::string> lines = wrapped_lines(utf8_to_oem(
+        "Pasamos aproximadamente un tercio de nuestra vida leyendo: peri\xC3\xB3" "dicos, cartas, informes y libros. "
+        "Quien lee con soltura no pronuncia cada palabra para s\xC3\xAD mismo, sino que abarca grupos de palabras "
+        "con una sola mirada y comprende mejor lo que lee, porque sigue el hilo de las ideas."), 60);
+    return lines;
+}
+
+using PixelAt = std::function<Pixel(int x, int y)>;
+
+// White letters on the console's blue ground.
+bool inked(Pixel pixel) { return pixel.red > 110; }
+
+bool column_inked(const PixelAt& at, int x, int top, int height)
+{
+    for (int y = top; y < top + height; ++y) {
+        if (inked(at(x, y)))
+            return true;
+    }
+    return false;
+}
+
+// The mean run of ground between inked pixel columns inside the words of the page, as a share
+// of the cell's width: the spacing between letters a reader sees.
+double letter_gap(const PixelAt& at, Point origin, Size cell)
+{
+    double gaps = 0;
+    int count = 0;
+    const auto& lines = reading_page();
+    for (size_t row = 0; row < lines.size(); ++row) {
+        const std::string& line = lines[row];
+        for (size_t start = 0; start < line.size();) {
+            if (line[start] == ' ') {
+                ++start;
+                continue;
+            }
+            size_t end = start;
+            while (end < line.size() && line[end] != ' ' && line[end] != ',' && line[end] != ':' && line[end] != '.')
+                ++end;
+            int gap = 0;
+            bool seen_ink = false;
+            const int top = origin.y + static_cast<int>(row) * cell.height;
+            for (int x = origin.x + static_cast<int>(start) * cell.width; x < origin.x + static_cast<int>(end) * cell.width; ++x) {
+                if (column_inked(at, x, top, cell.height)) {
+                    if (seen_ink && gap > 0) {
+                        gaps += static_cast<double>(gap) / cell.width;
+                        ++count;
+                    }
+                    seen_ink = true;
+                    gap = 0;
+                } else {
+                    ++gap;
+                }
+            }
+            start = std::max(end, start + 1);
+        }
+    }
+    return count == 0 ? 0 : gaps / count;
+}
+
+// The page as the console of screen class 1 draws it, off the screen.
+double letter_gap_at_the_smallest_screen()
+{
+    const ConsoleGeometry geometry = console_geometry(1);
+    ConsoleModel console;
+    console.resize(geometry.rows, geometry.columns, geometry.cell);
+    console.set_colour({ 15, 1 });
+    console.clear();
+    for (size_t row = 0; row < reading_page().size(); ++row)
+        console.write(static_cast<int>(row), 0, reading_page()[row]);
+    CellGrid grid(console, 0, 0, [](int, Point) {});
+    Fl_Image_Surface surface(grid.w(), grid.h());
+    surface.set_current();
+    surface.draw(&grid);
+    std::unique_ptr<Fl_RGB_Image> image(surface.image());
+    Fl_Display_Device::display_device()->set_current();
+    const auto* data = reinterpret_cast<const unsigned char*>(image->data()[0]);
+    const int depth = image->d();
+    const int width = image->w();
+    const PixelAt at = [&](int x, int y) {
+        const unsigned char* pixel = data + (static_cast<size_t>(y) * width + x) * depth;
+        return Pixel { pixel[0], pixel[1], pixel[2] };
+    };
+    return letter_gap(at, {}, geometry.cell);
+}
+
+// Console type is set solid at every screen size: the letters of a word stand no further apart
+// than the face's own spacing on the smallest screen, and each line ends where the engine broke it.
+TEST_F(Gui, ReadingPageReadsLikePrintAtEveryScreenSize)
+{
+    desktop().open_console_window("Kolvam");
+    desktop().set_colour("W+/B");
+    desktop().clear();
+    desktop().hide_cursor();
+    const auto& lines = reading_page();
+    for (size_t row = 0; row < lines.size(); ++row)
+        desktop().write(static_cast<int>(row), 0, lines[row]);
+    testing::settle(desktop());
+    const Screenshot shot = Screenshot::capture("reading_page_" + screen_name());
+    ASSERT_TRUE(shot.valid());
+    const Size cell = desktop().console().cell_size();
+    const PixelAt at = [&](int x, int y) { return shot.at(x, y); };
+    const Point origin = cell_on_screen(0, 0);
+
+    const double reference = letter_gap_at_the_smallest_screen();
+    const double here = letter_gap(at, origin, cell);
+    EXPECT_GT(reference, 0.0);
+    EXPECT_LE(here, reference + 0.05) << "letters spaced apart; see " << shot.path();
+
+    for (size_t row = 0; row < lines.size(); ++row) {
+        const size_t last = lines[row].find_last_not_of(' ');
+        ASSERT_NE(last, std::string::npos);
+        const int top = origin.y + static_cast<int>(row) * cell.height;
+        bool last_inked = false;
+        for (int x = 0; x < cell.width; ++x)
+            last_inked = last_inked || column_inked(at, origin.x + static_cast<int>(last) * cell.width + x, top, cell.height);
+        EXPECT_TRUE(last_inked) << "line " << row + 1 << " ends early";
+        for (int x = origin.x + static_cast<int>(last + 1) * cell.width + 1; x < origin.x + 70 * cell.width; ++x)
+            ASSERT_FALSE(column_inked(at, x, top, cell.height)) << "line " << row + 1 << " runs on";
     }
 }
 
