@@ -658,6 +658,9 @@ private:
                 window->add(face.release());
                 window->end();
             } else {
+                // A window as large as the screen is the screen, without a frame.
+                if (rect.x == 0 && rect.y == 0 && Size { rect.width, rect.height } == desktop_size())
+                    window->border(0);
                 window->label(strdup_label(mirror, screen_text(state->caption)));
                 if (m_icon)
                     window->icon(m_icon.get());
@@ -1155,7 +1158,9 @@ private:
         Mirror* mirror = find_mirror(app_window());
         if (!mirror || !mirror->window || m_grid)
             return;
-        auto grid = std::make_unique<CellGrid>(console(), 0, 0, [this](int button, Point point) {
+        // The cells stand at the window's lower-left corner, where the controls' coordinates start.
+        const int grid_top = mirror->window->h() - console().rows() * console().cell_size().height;
+        auto grid = std::make_unique<CellGrid>(console(), 0, std::max(grid_top, 0), [this](int button, Point point) {
             push(raw_at(button == FL_RIGHT_MOUSE ? Kind::RightClick : Kind::Click, no_control, point));
         });
         m_grid = grid.get();
@@ -1170,7 +1175,7 @@ private:
     // Motif hints (functions move and close; decorations border, title and menu).
     static void offer_only_move_and_close(Fl_Window& window)
     {
-        if (!window.shown())
+        if (!window.shown() || !window.border())
             return;
         constexpr long functions_and_decorations = 1 | 2;
         constexpr long move = 4;

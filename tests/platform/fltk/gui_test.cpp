@@ -55,10 +55,12 @@ protected:
         return { window_corner().x + rect.x + dx, window_corner().y + rect.y + dy };
     }
 
+    // The cells stand at the window's lower-left corner.
     Point cell_on_screen(int row, int column, int dx = 0, int dy = 0)
     {
         const Size cell = desktop().console().cell_size();
-        return { window_corner().x + column * cell.width + dx, window_corner().y + row * cell.height + dy };
+        const int top = Fl::first_window()->h() - desktop().console().rows() * cell.height;
+        return { window_corner().x + column * cell.width + dx, window_corner().y + top + row * cell.height + dy };
     }
 
     bool cell_shows(const Screenshot& shot, int row, int column, Pixel colour)
@@ -144,13 +146,23 @@ TEST_F(Gui, ScreenClassAndWindowSize)
 
     Fl_Window* shown = Fl::first_window();
     ASSERT_NE(shown, nullptr);
+    EXPECT_STREQ(shown->xclass(), "kolvam");
+    if (expected_class == 1) {
+        // The screens laid out 480 high: the window is the whole screen, without a frame.
+        EXPECT_EQ(shown->x(), 0);
+        EXPECT_EQ(shown->y(), 0);
+        EXPECT_EQ(shown->w(), 640);
+        EXPECT_EQ(shown->h(), 480);
+        EXPECT_FALSE(shown->border());
+        EXPECT_EQ(desktop().rect(window), (Rect { 0, 0, 640, 480 }));
+        return;
+    }
     EXPECT_EQ(shown->w(), expected.columns * expected.cell.width);
     EXPECT_EQ(shown->h(), expected.rows * expected.cell.height);
     EXPECT_EQ(shown->x(), (m_screen->width - shown->w()) / 2);
     // Centred, but FLTK keeps room for a title bar above a window that nearly fills the screen,
     // and keeps the window's bottom on the screen.
     EXPECT_EQ(shown->y(), std::min(std::max((m_screen->height - shown->h()) / 2, 20), m_screen->height - shown->h()));
-    EXPECT_STREQ(shown->xclass(), "kolvam");
 
     // No minimise or maximise: the Motif hints offer only move and close.
     const Atom hints_atom = XInternAtom(fl_display, "_MOTIF_WM_HINTS", 0);
