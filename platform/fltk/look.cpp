@@ -200,7 +200,9 @@ std::string face_family(Fl_Font face)
     return matched_family(name + 1);
 }
 
-int legible_floor(int size) { return std::min(size, std::max(8, (size * 3 + 3) / 4)); }
+// Two pixels less than asked, about a point and a half: a caption laid out for its face fits in
+// that, and smaller type stops reading as the same caption.
+int legible_floor(int size) { return std::min(size, std::max(8, size - 2)); }
 
 CaptionPlace caption_place(ControlKind kind, int options, Size size, int font_size)
 {
