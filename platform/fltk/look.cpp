@@ -200,9 +200,9 @@ std::string face_family(Fl_Font face)
     return matched_family(name + 1);
 }
 
-// Two pixels less than asked, about a point and a half: a caption laid out for its face fits in
-// that, and smaller type stops reading as the same caption.
-int legible_floor(int size) { return std::min(size, std::max(8, size - 2)); }
+// Four fifths of the size asked: a caption laid out for its face fits in that, and smaller
+// type stops reading as the same caption.
+int legible_floor(int size) { return std::min(size, std::max(8, (size * 4 + 4) / 5)); }
 
 CaptionPlace caption_place(ControlKind kind, int options, Size size, int font_size)
 {
@@ -268,6 +268,23 @@ FittedCaption fit_control(const ControlState& state)
         }
     }
     return fitted;
+}
+
+Rect caption_box(const ControlState& state, const FittedCaption& fitted)
+{
+    if (state.kind == ControlKind::FixedList || state.kind == ControlKind::EditList)
+        return { 0, 0, state.rect.width, std::min(state.rect.height, drop_down_row_height) };
+    const CaptionPlace place = caption_place(state.kind, state.options, { state.rect.width, state.rect.height }, fitted.font.size);
+    Rect box { place.area.x, place.area.y, fitted.extent.width, fitted.extent.height };
+    if ((place.align & FL_ALIGN_RIGHT) && !(place.align & FL_ALIGN_LEFT))
+        box.x += place.area.width - box.width;
+    else if (!(place.align & FL_ALIGN_LEFT))
+        box.x += (place.area.width - box.width) / 2;
+    if ((place.align & FL_ALIGN_BOTTOM) && !(place.align & FL_ALIGN_TOP))
+        box.y += place.area.height - box.height;
+    else if (!(place.align & FL_ALIGN_TOP))
+        box.y += (place.area.height - box.height) / 2;
+    return box;
 }
 
 std::string screen_text(std::string_view bytes)

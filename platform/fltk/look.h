@@ -68,6 +68,10 @@ inline constexpr int drop_down_row_height = 24;
 // Nothing to fit for other kinds. Needs the display.
 FittedCaption fit_control(const ControlState&);
 
+// Where the fitted caption stands in its control, from the control's top-left corner: the text's
+// box as drawn, the closed field of a drop-down list.
+Rect caption_box(const ControlState&, const FittedCaption&);
+
 // Screen text: OEM bytes to UTF-8, CR LF to one line break.
 std::string screen_text(std::string_view bytes);
 

@@ -24,7 +24,7 @@ bool shows_a_caption(const vok::ControlState& state)
     case vok::ControlKind::TextButton:
     case vok::ControlKind::Radio:
     case vok::ControlKind::CheckBox:
-        return !state.caption.empty();
+        return state.caption.find_first_not_of(' ') != std::string::npos;
     case vok::ControlKind::FixedList:
     case vok::ControlKind::EditList:
         return !state.items.empty() || !state.text.empty();
@@ -61,22 +61,40 @@ public:
         for (const vok::ControlState* state : view.controls.controls()) {
             if (!shows_a_caption(*state) || !view.controls.is_shown(state->id))
                 continue;
-            if (!fits(*state))
+            const Layout& layout = laid_out(*state);
+            if (!layout.whole)
                 faults.try_emplace(described(*state) + " is cut", where(view));
+            // The caption as drawn, from the window's lower-left corner.
+            const vok::Rect control = in_window(view.controls, *state);
+            const vok::Rect caption { control.x + layout.box.x, control.y + control.height - layout.box.y - layout.box.height,
+                layout.box.width, layout.box.height };
             for (vok::ControlId other : view.controls.covering(state->id)) {
                 const vok::ControlState* over = view.controls.find(other);
+                if (!over || !shows_a_caption(*over))
+                    continue;
+                const vok::Rect cover = in_window(view.controls, *over);
                 // A control laid over the whole of another replaces it.
-                if (over && shows_a_caption(*over) && !contains(view.controls, *over, *state))
+                if (overlap(cover, caption) && !contains(cover, control))
                     faults.try_emplace(described(*state) + " is covered by " + described(*over), where(view));
             }
         }
     }
 
 private:
-    // The control's rectangle from its window's lower-left corner.
+    struct Layout {
+        bool whole { true };
+        vok::Rect box; // the caption's, from the control's top-left corner
+    };
+
+    // The control's rectangle from its window's lower-left corner; a drop-down list's closed field.
     static vok::Rect in_window(const vok::ControlModel& controls, const vok::ControlState& state)
     {
         vok::Rect rect = state.rect;
+        if (state.kind == vok::ControlKind::FixedList || state.kind == vok::ControlKind::EditList) {
+            const int field = std::min(rect.height, vok::drop_down_row_height);
+            rect.y += rect.height - field;
+            rect.height = field;
+        }
         for (const vok::ControlState* parent = controls.find(state.parent); parent && !parent->is_window()
              && parent->id != vok::desktop_control;
              parent = controls.find(parent->parent)) {
@@ -86,23 +104,28 @@ private:
         return rect;
     }
 
-    static bool contains(const vok::ControlModel& controls, const vok::ControlState& outer, const vok::ControlState& inner)
+    static bool contains(const vok::Rect& a, const vok::Rect& b)
     {
-        const vok::Rect a = in_window(controls, outer);
-        const vok::Rect b = in_window(controls, inner);
         return a.x <= b.x && a.y <= b.y && a.x + a.width >= b.x + b.width && a.y + a.height >= b.y + b.height;
     }
 
-    bool fits(const vok::ControlState& state)
+    static bool overlap(const vok::Rect& a, const vok::Rect& b)
+    {
+        return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+    }
+
+    const Layout& laid_out(const vok::ControlState& state)
     {
         std::ostringstream key;
         key << static_cast<int>(state.kind) << '|' << state.options << '|' << state.font << '|' << state.caption << '|'
             << state.rect.width << 'x' << state.rect.height << '|' << state.text;
         for (const std::string& item : state.items)
             key << '|' << item;
-        auto [known, added] = m_fitted.try_emplace(key.str(), false);
-        if (added)
-            known->second = vok::fit_control(state).whole;
+        auto [known, added] = m_fitted.try_emplace(key.str());
+        if (added) {
+            const vok::FittedCaption fitted = vok::fit_control(state);
+            known->second = { fitted.whole, vok::caption_box(state, fitted) };
+        }
         return known->second;
     }
 
@@ -112,7 +135,7 @@ private:
         return run + ", the screen at " + std::to_string(view.time / 100) + " s";
     }
 
-    std::map<std::string, bool> m_fitted;
+    std::map<std::string, Layout> m_fitted;
     std::size_t m_drawn { 0 };
 };
 
@@ -155,6 +178,29 @@ TEST_P(EveryLessonScreen, ShowsEveryCaptionWholeAndUncovered)
             EXPECT_EQ(run(action, level_b), 0) << check.run;
             TearDown();
         }
+    }
+    // Registration, presets, results and help: each screen looked at, then left.
+    for (int action : { 101, 102, 401, 601 }) {
+        SetUp();
+        desktop_size = GetParam().size;
+        std::ofstream(folders.machine / "lengua.tx", std::ios::binary) << GetParam().language;
+        check.run = name_of(GetParam()) + ", action " + std::to_string(action);
+        observer = [&check](const vok::ScreenView& view) { check.look(view); };
+        // Presets end with Continue (face 10), results with Exit (face 6) after the second view
+        // (face 12); the others with a close.
+        int const language = GetParam().language;
+        auto leave = std::make_shared<vok::ScriptOperator>();
+        leave->whenever(vok::steps::answer_box());
+        if (action == 102)
+            leave->then(vok::steps::click_face(vok::language_face(language, 10)));
+        if (action == 401)
+            leave->then(vok::steps::click_face(vok::language_face(language, 12)))
+                .then(vok::steps::click_face(vok::language_face(language, 6)));
+        leave->close_when_done();
+        visitor = [leave](const vok::ScreenView& view) { return (*leave)(view); };
+        EXPECT_NO_THROW(run(action)) << check.run;
+        visitor = nullptr;
+        TearDown();
     }
     EXPECT_GT(check.screens, 100);
     std::cout << check.screens << " screens looked at in " << name_of(GetParam()) << "\n";

@@ -204,7 +204,7 @@ protected:
         desktop->set_operator([this](const vok::ScreenView& view) {
             if (observer)
                 observer(view);
-            return (*student)(view);
+            return visitor ? visitor(view) : (*student)(view);
         });
         return engine::run(*engine);
     }
@@ -227,6 +227,8 @@ protected:
     vok::Size desktop_size { 640, 480 };
     // Sees every screen before the student acts on it.
     std::function<void(const vok::ScreenView&)> observer;
+    // Acts in the student's place, when set.
+    vok::Operator visitor;
     std::string choices;
     std::string chosen_file;
     std::vector<int> repeat_on;
