@@ -6,6 +6,7 @@
 #include "platform/fltk/fltk_headers.h"
 
 #include "end_to_end/course_fixture.h"
+#include "launcher/shell/launcher_fixture.h"
 #include "platform/fltk/look.h"
 
 #include <gtest/gtest.h>
@@ -54,8 +55,9 @@ public:
     void look(const vok::ScreenView& view)
     {
         // A screen is looked at again only once something was drawn or removed.
-        if (view.transcript.entries().size() == m_drawn)
+        if (&view.transcript == m_transcript && view.transcript.entries().size() == m_drawn)
             return;
+        m_transcript = &view.transcript;
         m_drawn = view.transcript.entries().size();
         ++screens;
         for (const vok::ControlState* state : view.controls.controls()) {
@@ -136,6 +138,7 @@ private:
     }
 
     std::map<std::string, Layout> m_fitted;
+    const vok::Transcript* m_transcript { nullptr };
     std::size_t m_drawn { 0 };
 };
 
@@ -201,6 +204,34 @@ TEST_P(EveryLessonScreen, ShowsEveryCaptionWholeAndUncovered)
         EXPECT_NO_THROW(run(action)) << check.run;
         visitor = nullptr;
         TearDown();
+    }
+    // The launcher: the language chooser, the main window, each practice button's pop-up menu
+    // opened and left, and the tips of the toolbar's buttons.
+    {
+        launcher_test::Folder folder;
+        folder.add_current_student();
+        folder.write_machine("lengua.tx", std::to_string(GetParam().language));
+        launcher_test::FakeEngine engine(folder);
+        launcher_test::LauncherRun launcher(folder, std::ref(engine), {}, GetParam().size);
+        check.run = name_of(GetParam()) + ", the launcher";
+        int const before = check.screens;
+        using State = launcher::LauncherState;
+        vok::ScriptOperator script;
+        for (vok::ControlId State::*button : { &State::oXbp47, &State::oXbp48, &State::oXbp49 })
+            script.then(launcher_test::click(launcher, button)).then(launcher_test::popup_item(0));
+        for (vok::ControlId State::*button : { &State::oXbp41, &State::oXbp47, &State::oXbp50 }) {
+            script.then([&launcher, button](const vok::ScreenView&) -> std::optional<vok::Action> {
+                return vok::Action::motion(launcher.state().*button, { 10, 12 });
+            }).then(vok::steps::pass_seconds(1.5));
+        }
+        script.whenever(vok::steps::click_caption("Ok")).close_when_done();
+        launcher.desktop.set_operator([&check, operate = std::move(script)](const vok::ScreenView& view) mutable {
+            check.look(view);
+            return operate(view);
+        });
+        EXPECT_NO_THROW(launcher::run(launcher.launcher)) << check.run;
+        EXPECT_GT(check.screens, before + 5) << check.run;
+        EXPECT_NE(launcher.desktop.transcript().text().find("popup #"), std::string::npos) << check.run;
     }
     EXPECT_GT(check.screens, 100);
     std::cout << check.screens << " screens looked at in " << name_of(GetParam()) << "\n";
