@@ -14,7 +14,6 @@
 
 #include <fstream>
 #include <functional>
-#include <iostream>
 
 namespace vok {
 namespace {
