@@ -125,7 +125,12 @@ ControlId Desktop::open_console_window(std::string_view title)
     auto const geometry = console_geometry(screen_class());
     int const width = geometry.columns * geometry.cell.width;
     int const height = geometry.rows * geometry.cell.height;
-    Rect const rect { (m_desktop_size.width - width) / 2, (m_desktop_size.height - height) / 2, width, height };
+    Rect rect { (m_desktop_size.width - width) / 2, (m_desktop_size.height - height) / 2, width, height };
+    // The screens of the smallest class are laid out on the whole 640 x 480 screen, taller than
+    // the cells: there the window is the screen, as a full-screen program's, the cells at its
+    // lower-left corner as everywhere.
+    if (screen_class() == 1)
+        rect = { 0, 0, m_desktop_size.width, m_desktop_size.height };
     ControlProps props;
     props.caption = std::string(title);
     m_console.resize(geometry.rows, geometry.columns, geometry.cell);

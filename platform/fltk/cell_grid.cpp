@@ -52,18 +52,86 @@ CellGrid::CellGrid(const ConsoleModel& console, int x, int y, std::function<void
     }
 }
 
+CellGrid::~CellGrid()
+{
+    for (int index = 0; index < 16; ++index) {
+        if (m_colour_made[index])
+            XftColorFree(fl_display, fl_visual->visual, fl_colormap, &m_colours[index]);
+    }
+    if (m_draw)
+        XftDrawDestroy(m_draw);
+    if (m_font)
+        XftFontClose(fl_display, m_font);
+}
+
+namespace {
+
+XftFont* open_console_face(const char* family, int size, const XftMatrix* widening)
+{
+    if (widening) {
+        return XftFontOpen(fl_display, fl_screen, XFT_FAMILY, XftTypeString, family, XFT_PIXEL_SIZE, XftTypeDouble,
+            static_cast<double>(size), XFT_MATRIX, XftTypeMatrix, widening, nullptr);
+    }
+    return XftFontOpen(fl_display, fl_screen, XFT_FAMILY, XftTypeString, family, XFT_PIXEL_SIZE, XftTypeDouble,
+        static_cast<double>(size), nullptr);
+}
+
+int advance_of(XftFont* font)
+{
+    XGlyphInfo glyph {};
+    XftTextExtentsUtf8(fl_display, font, reinterpret_cast<const FcChar8*>("M"), 1, &glyph);
+    return glyph.xOff;
+}
+
+}
+
 void CellGrid::fit_font()
 {
     const Size cell = m_console.cell_size();
+    // The toolkit's mono face, which the backend points at the face with Courier New's widths;
+    // its name starts with the style letter.
+    const char* name = Fl::get_font(FL_COURIER);
+    const char* family = name && *name ? name + 1 : "mono";
     m_font_size = 6;
-    for (int size = 6; size <= cell.height * 2; ++size) {
-        fl_font(FL_COURIER, size);
-        if (fl_width("M") > cell.width + 0.01 || fl_height() > cell.height)
+    for (int size = cell.height * 2; size > 6; --size) {
+        XftFont* font = open_console_face(family, size, nullptr);
+        if (!font)
+            continue;
+        const bool fits = font->ascent + font->descent <= cell.height;
+        XftFontClose(fl_display, font);
+        if (fits) {
+            m_font_size = size;
             break;
-        m_font_size = size;
+        }
     }
-    fl_font(FL_COURIER, m_font_size);
-    m_baseline = (cell.height - fl_height()) / 2 + fl_height() - fl_descent();
+    XftFont* upright = open_console_face(family, m_font_size, nullptr);
+    const int advance = upright ? std::max(1, advance_of(upright)) : cell.width;
+    if (upright)
+        XftFontClose(fl_display, upright);
+    m_widening = static_cast<double>(cell.width) / advance;
+    XftMatrix widening;
+    XftMatrixInit(&widening);
+    XftMatrixScale(&widening, m_widening, 1.0);
+    m_font = open_console_face(family, m_font_size, &widening);
+    if (!m_font)
+        return;
+    m_baseline = (cell.height - (m_font->ascent + m_font->descent)) / 2 + m_font->ascent;
+    m_glyph_left = (cell.width - advance_of(m_font)) / 2;
+}
+
+const XftColor& CellGrid::colour(int console)
+{
+    const int index = console & 15;
+    if (!m_colour_made[index]) {
+        uchar red = 0;
+        uchar green = 0;
+        uchar blue = 0;
+        Fl::get_color(console_colour(index), red, green, blue);
+        const XRenderColor wanted { static_cast<unsigned short>(red * 257), static_cast<unsigned short>(green * 257),
+            static_cast<unsigned short>(blue * 257), 0xFFFF };
+        m_colour_made[index] = XftColorAllocValue(fl_display, fl_visual->visual, fl_colormap, &wanted, &m_colours[index]) != 0;
+    }
+    return m_colours[index];
 }
 
 void CellGrid::cells_changed()
@@ -90,8 +158,10 @@ void CellGrid::draw_cell(int row, int column, const Cell& cell, bool cursor)
             fl_xyline(left, middle_y, middle_x);
         if (arms->right)
             fl_xyline(middle_x, middle_y, left + size.width - 1);
-    } else if (cell.byte != ' ') {
-        fl_draw(m_glyphs[cell.byte].c_str(), left, top + m_baseline);
+    } else if (cell.byte != ' ' && m_font) {
+        const std::string& glyph = m_glyphs[cell.byte];
+        XftDrawStringUtf8(m_draw, &colour(cell.colour.foreground), m_font, left + m_glyph_left, top + m_baseline,
+            reinterpret_cast<const FcChar8*>(glyph.data()), static_cast<int>(glyph.size()));
     }
     if (cursor)
         fl_rectf(left, top + size.height - 2, size.width, 2);
@@ -101,7 +171,11 @@ void CellGrid::draw()
 {
     if (m_font_size == 0)
         fit_font();
-    fl_font(FL_COURIER, m_font_size);
+    // The window's drawable (its back buffer while it draws) and the toolkit's clip.
+    if (!m_draw)
+        m_draw = XftDrawCreate(fl_display, fl_window, fl_visual->visual, fl_colormap);
+    else
+        XftDrawChange(m_draw, fl_window);
     const int rows = m_console.rows();
     const int columns = m_console.columns();
     const int cursor = m_console.cursor_visible() ? m_console.cursor_row() * columns + m_console.cursor_column() : -1;
@@ -116,6 +190,7 @@ void CellGrid::draw()
     int bottom = -1;
     int right = -1;
     fl_push_clip(x(), y(), w(), h());
+    XftDrawSetClip(m_draw, fl_clip_region());
     for (int row = 0; row < rows; ++row) {
         for (int column = 0; column < columns; ++column) {
             const int index = row * columns + column;

@@ -19,25 +19,6 @@ namespace {
 
 class FltkDesktop;
 
-// The height of a closed drop-down list, in pixels: one entry row.
-constexpr int drop_down_row_height = 24;
-
-// Screen text: OEM bytes to UTF-8, CR LF to one line break.
-std::string screen_text(std::string_view bytes)
-{
-    std::string text;
-    for (size_t index = 0; index < bytes.size(); ++index) {
-        if (bytes[index] == '\r') {
-            text += '\n';
-            if (index + 1 < bytes.size() && bytes[index + 1] == '\n')
-                ++index;
-            continue;
-        }
-        text += bytes[index];
-    }
-    return oem_to_utf8(text);
-}
-
 // The system's code of the key of the current FLTK event; 0 for a key it has none for.
 int key_code()
 {
@@ -185,22 +166,17 @@ private:
     std::vector<Fl_Color> m_saved;
 };
 
-Fl_Align label_alignment(int options)
+// A control's caption, fitted to the control and drawn in the current colour.
+void draw_caption(const Fl_Widget& widget, const ControlState& state)
 {
-    switch (options) {
-    case options::left_vcentre:
-        return FL_ALIGN_LEFT | FL_ALIGN_INSIDE;
-    case options::centre_both:
-        return FL_ALIGN_CENTER | FL_ALIGN_INSIDE;
-    case options::sunken:
-        return FL_ALIGN_RIGHT | FL_ALIGN_INSIDE;
-    case options::centre_lines:
-        return FL_ALIGN_TOP | FL_ALIGN_INSIDE | FL_ALIGN_WRAP;
-    case options::centre:
-        return FL_ALIGN_TOP | FL_ALIGN_INSIDE;
-    default:
-        return FL_ALIGN_TOP_LEFT | FL_ALIGN_INSIDE | FL_ALIGN_WRAP;
-    }
+    const Size size { widget.w(), widget.h() };
+    const FittedCaption fitted = fit_control(state);
+    const CaptionPlace place = caption_place(state.kind, state.options, size, fitted.font.size);
+    fl_font(fitted.font.face, fitted.font.size);
+    fl_push_clip(widget.x(), widget.y(), widget.w(), widget.h());
+    fl_draw(fitted.text.c_str(), widget.x() + place.area.x, widget.y() + place.area.y, place.area.width, place.area.height,
+        place.align, nullptr, 0);
+    fl_pop_clip();
 }
 
 // Labels, boxes and frames: drawn from the model at every redraw.
@@ -247,15 +223,8 @@ private:
             fl_rectf(x(), y(), w(), h());
         }
         if (!state.caption.empty()) {
-            const int inset = state.options == options::sunken ? 3 : 1;
-            const Fl_Align align = label_alignment(state.options);
-            const std::string text = screen_text(state.caption);
-            const FontChoice font = fit_font(parse_font(state.font), text.c_str(), w() - 2 * inset, h(), (align & FL_ALIGN_WRAP) != 0);
-            fl_font(font.face, font.size);
             fl_color(state.text_colour ? palette_colour(*state.text_colour) : FL_BLACK);
-            fl_push_clip(x(), y(), w(), h());
-            fl_draw(text.c_str(), x() + inset, y(), w() - 2 * inset, h(), align, nullptr, 0);
-            fl_pop_clip();
+            draw_caption(*this, state);
         }
         if (state.on_paint)
             m_host.paint_control(m_id, *this);
@@ -320,10 +289,8 @@ public:
             draw_picture(state->face, x(), y(), w(), h(), face);
         } else {
             fl_draw_box(m_pressed ? FL_DOWN_BOX : FL_UP_BOX, x(), y(), w(), h(), FL_GRAY);
-            const FontChoice font = parse_font(state->font);
-            fl_font(font.face, font.size);
             fl_color(face.enabled ? FL_BLACK : fl_inactive(FL_BLACK));
-            fl_draw(screen_text(state->caption).c_str(), x() + 2, y(), w() - 4, h(), FL_ALIGN_CENTER | FL_ALIGN_CLIP, nullptr, 0);
+            draw_caption(*this, *state);
             if (face.focused) {
                 fl_line_style(FL_DOT);
                 fl_rect(x() + 3, y() + 3, w() - 6, h() - 6);
@@ -456,9 +423,23 @@ public:
         return Base::handle(event);
     }
 
+    void draw() override
+    {
+        // The toolkit draws the mark and the label; the label's size and text are fitted first.
+        if (const ControlState* state = m_host.state(m_id)) {
+            const FittedCaption fitted = fit_control(*state);
+            m_label = fitted.text;
+            this->label(m_label.c_str());
+            this->labelfont(fitted.font.face);
+            this->labelsize(fitted.font.size);
+        }
+        Base::draw();
+    }
+
 private:
     Host& m_host;
     ControlId m_id;
+    std::string m_label;
 };
 
 // A top-level window of the desktop: close requests reach the desktop's wait.
@@ -534,6 +515,7 @@ public:
     {
         Fl::lock(); // lets other threads wake the GUI thread with Fl::awake
         Fl::event_dispatch(&FltkDesktop::dispatch_hook);
+        use_metric_compatible_faces();
         render_icon();
     }
 
@@ -767,6 +749,9 @@ private:
                 window->add(face.release());
                 window->end();
             } else {
+                // A window as large as the screen is the screen, without a frame.
+                if (rect.x == 0 && rect.y == 0 && Size { rect.width, rect.height } == desktop_size())
+                    window->border(0);
                 window->label(strdup_label(mirror, screen_text(state->caption)));
                 if (m_icon)
                     window->icon(m_icon.get());
@@ -1005,10 +990,6 @@ private:
         case ControlKind::Radio:
         case ControlKind::CheckBox: {
             auto& button = static_cast<Fl_Button&>(widget);
-            mirror->labels.clear();
-            button.label(strdup_label(*mirror, screen_text(state->caption)));
-            button.labelfont(font.face);
-            button.labelsize(font.size);
             button.value(state->checked ? 1 : 0);
             if (state->background) {
                 // Without a box of its own the button would not show its ground.
@@ -1027,17 +1008,20 @@ private:
                 const int index = menu->add("x");
                 menu->replace(index, screen_text(item).c_str());
             }
+            const FontChoice rows = fit_control(*state).font;
             if (state->kind == ControlKind::FixedList) {
                 auto& choice = static_cast<Fl_Choice&>(widget);
                 if (state->marked >= 0 && state->marked < choice.size() - 1)
                     choice.value(state->marked);
-                choice.textsize(font.size);
+                choice.textfont(rows.face);
+                choice.textsize(rows.size);
             } else {
                 auto& list = static_cast<Fl_Input_Choice&>(widget);
                 const std::string text = screen_text(state->text);
                 if (text != list.value())
                     list.value(text.c_str());
-                list.textsize(font.size);
+                list.textfont(rows.face);
+                list.textsize(rows.size);
             }
             break;
         }
@@ -1271,7 +1255,9 @@ private:
         Mirror* mirror = find_mirror(app_window());
         if (!mirror || !mirror->window || m_grid)
             return;
-        auto grid = std::make_unique<CellGrid>(console(), 0, 0, [this](int button, Point point) {
+        // The cells stand at the window's lower-left corner, where the controls' coordinates start.
+        const int grid_top = mirror->window->h() - console().rows() * console().cell_size().height;
+        auto grid = std::make_unique<CellGrid>(console(), 0, std::max(grid_top, 0), [this](int button, Point point) {
             push(raw_at(button == FL_RIGHT_MOUSE ? Kind::RightClick : Kind::Click, no_control, point));
         });
         m_grid = grid.get();
@@ -1286,7 +1272,7 @@ private:
     // Motif hints (functions move and close; decorations border, title and menu).
     static void offer_only_move_and_close(Fl_Window& window)
     {
-        if (!window.shown())
+        if (!window.shown() || !window.border())
             return;
         constexpr long functions_and_decorations = 1 | 2;
         constexpr long move = 4;

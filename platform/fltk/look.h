@@ -2,6 +2,8 @@
 
 // How the system's colours and fonts look on FLTK. Include fltk_headers.h first.
 
+#include "platform/desktop/model.h"
+
 #include <string>
 #include <string_view>
 
@@ -24,9 +26,54 @@ struct FontChoice {
 // 96 dots an inch; an empty or unreadable text gives the small default font.
 FontChoice parse_font(std::string_view);
 
-// `font`, made smaller (down to 6 pixels) until `text` (UTF-8; wrapped at `width` when
-// `wrap`) fits `height`, so a caption stays whole inside its control. Needs the display.
-FontChoice fit_font(FontChoice font, const char* text, int width, int height, bool wrap);
+// Points the toolkit's sans, serif and mono faces (plain, bold, italic and both) at the free
+// faces with the advance widths of Arial, Times New Roman and Courier New, so captions laid out
+// for those take the room they were given; where one is not installed the toolkit's own face
+// stays. Every face the backend draws in goes through here, once the display is open.
+void use_metric_compatible_faces();
+// The family each toolkit face draws in, as the font system resolves it.
+std::string face_family(Fl_Font);
+
+// The smallest size a caption shrinks to before it is cut: still easy to read.
+int legible_floor(int size);
+
+// A caption as drawn: its font, shrunk (down to the legible floor) until the text fits its
+// area, and the text, cut with an ellipsis only where even the floor does not fit.
+struct FittedCaption {
+    FontChoice font;
+    std::string text;  // UTF-8, as drawn
+    bool whole { true };
+    Size extent;       // what the drawn text measures
+};
+
+// Where a control's caption goes inside a box of `size` when drawn at `font_size`, and how:
+// labels keep a pixel clear (three at a sunken label's right), push buttons their bevel, check
+// boxes and radios the room of their mark.
+struct CaptionPlace {
+    Rect area;         // from the box's top-left corner
+    Fl_Align align;
+    bool wrap;
+};
+CaptionPlace caption_place(ControlKind, int options, Size size, int font_size);
+
+// `text` (UTF-8) of a control of `kind` in a box of `size`, as its widget draws it. Needs the display.
+FittedCaption fit_caption(ControlKind, int options, FontChoice font, std::string_view text, Size size);
+
+// The height of a closed drop-down list, in pixels: one entry row.
+inline constexpr int drop_down_row_height = 24;
+
+// A control's caption as its widget draws it in the control's rectangle: of a label, a push
+// button, a check box or a radio its caption; of a drop-down list its rows (and the entry's
+// text), all at the size the widest fits at, `text` then the first row that does not fit.
+// Nothing to fit for other kinds. Needs the display.
+FittedCaption fit_control(const ControlState&);
+
+// Where the fitted caption stands in its control, from the control's top-left corner: the text's
+// box as drawn, the closed field of a drop-down list.
+Rect caption_box(const ControlState&, const FittedCaption&);
+
+// Screen text: OEM bytes to UTF-8, CR LF to one line break.
+std::string screen_text(std::string_view bytes);
 
 // A message box's text as the box shows it: OEM bytes to UTF-8, lines broken by the
 // project's wrapping rule at `message_box_columns`, so a long text stays on the screen.

@@ -410,7 +410,7 @@ void draw_caption(const std::string& text, int x, int y, int width, int height, 
     const std::string longer = blank > text.size() - blank - 1 ? text.substr(0, blank) : text.substr(blank + 1);
     size = std::max(7, std::min(fitting_size(longer, width, largest), height / 2 - 1));
     // Both lines stand clear of the bevel.
-    for (fl_font(FL_HELVETICA_BOLD, size); size > 7 && 2 * fl_height() > height - 4; fl_font(FL_HELVETICA_BOLD, size))
+    for (fl_font(FL_HELVETICA_BOLD, size); size > 7 && 2 * fl_height() > height - 6; fl_font(FL_HELVETICA_BOLD, size))
         --size;
     fl_draw(two_lines.c_str(), x, y, width, height, FL_ALIGN_CENTER | FL_ALIGN_CLIP, nullptr, 0);
 }

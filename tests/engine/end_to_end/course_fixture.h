@@ -65,8 +65,11 @@ public:
 
     vok::Action operator()(const vok::ScreenView& view)
     {
-        auto shown
-            = [&view](int face) { return view.controls.visible_with_face(vok::language_face(1, face)); };
+        // The face in either language, so one student goes through the course in both.
+        auto shown = [&view](int face) {
+            const vok::ControlState* spanish = view.controls.visible_with_face(vok::language_face(1, face));
+            return spanish ? spanish : view.controls.visible_with_face(vok::language_face(2, face));
+        };
         if (view.message_box)
             return vok::Action::answer();
         if (view.dialog != vok::DialogKind::None) {
@@ -188,7 +191,9 @@ protected:
     {
         test_support::LessonFolders::write(
             folders.install / "CTL" / "SECUEN.CIA", "KOLVA" + std::to_string(action) + "000");
-        desktop = std::make_unique<vok::HeadlessDesktop>(test_support::lesson_run_options());
+        vok::HeadlessOptions options = test_support::lesson_run_options();
+        options.desktop = desktop_size;
+        desktop = std::make_unique<vok::HeadlessDesktop>(options);
         files = std::make_unique<vok::RealFileSystem>(folders);
         engine = std::make_unique<engine::Engine>(*desktop, *files);
         engine->hooks = engine::subsystem_hooks();
@@ -196,7 +201,11 @@ protected:
         student->choices = choices;
         student->chosen_file = chosen_file;
         student->repeat_on = repeat_on;
-        desktop->set_operator([this](const vok::ScreenView& view) { return (*student)(view); });
+        desktop->set_operator([this](const vok::ScreenView& view) {
+            if (observer)
+                observer(view);
+            return visitor ? visitor(view) : (*student)(view);
+        });
         return engine::run(*engine);
     }
 
@@ -215,6 +224,11 @@ protected:
     std::vector<std::string> logged_sections() const { return test_support::sections_of(log_records()); }
 
     vok::Folders folders;
+    vok::Size desktop_size { 640, 480 };
+    // Sees every screen before the student acts on it.
+    std::function<void(const vok::ScreenView&)> observer;
+    // Acts in the student's place, when set.
+    vok::Operator visitor;
     std::string choices;
     std::string chosen_file;
     std::vector<int> repeat_on;

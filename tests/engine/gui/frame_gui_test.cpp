@@ -142,15 +142,17 @@ TEST(EngineWindow, AfterADrillsFinishTheStatusLineAndTheStudentBoxShow)
     Screenshot const shot = Screenshot::capture("engine_after_finish_640x480");
     ASSERT_TRUE(shot.valid());
 
-    // The window's top-left corner on the screen, and the controls' places in it (from the
-    // window's lower-left corner: the status text at 106, 52, 430 x 20; the student box at
-    // 236, 7, 168 x 35; the window 432 high).
-    std::istringstream geometry(output_of("xdotool getwindowgeometry --shell " + window + " | grep -E '^(X|Y)=' | cut -d= -f2"));
+    // The window's top-left corner on the screen and its height (at 640x480 the whole screen),
+    // and the controls' places in it (from the window's lower-left corner: the status text at
+    // 106, 52, 430 x 20; the student box at 236, 7, 168 x 35).
+    std::istringstream geometry(output_of("xdotool getwindowgeometry --shell " + window + " | grep -E '^(X|Y|HEIGHT)=' | cut -d= -f2"));
     int left = 0;
     int top = 0;
-    geometry >> left >> top;
-    Area const status = area_of(shot, left + 106, top + 432 - 52 - 20, 430, 20);
-    Area const student = area_of(shot, left + 236, top + 432 - 7 - 35, 168, 35);
+    int height = 0;
+    geometry >> left >> top >> height;
+    EXPECT_EQ(height, 480);
+    Area const status = area_of(shot, left + 106, top + height - 52 - 20, 430, 20);
+    Area const student = area_of(shot, left + 236, top + height - 7 - 35, 168, 35);
     for (auto const& [name, area] : { std::pair { "status line", status }, { "student box", student } }) {
         EXPECT_GT(area.white, area.total / 2) << name << " hidden; see " << shot.path();
         EXPECT_GT(area.dark, 20) << name << " shows no text; see " << shot.path();

@@ -77,7 +77,11 @@ public:
 
     vok::Action operator()(const vok::ScreenView& view)
     {
-        auto shown = [&view](int face) { return view.controls.visible_with_face(vok::language_face(1, face)); };
+        // The face in either language, so one student takes the check in both.
+        auto shown = [&view](int face) {
+            const vok::ControlState* spanish = view.controls.visible_with_face(vok::language_face(1, face));
+            return spanish ? spanish : view.controls.visible_with_face(vok::language_face(2, face));
+        };
         if (view.message_box)
             return vok::Action::answer();
         if (const vok::ControlState* time = shown(3))

@@ -119,8 +119,9 @@ private:
 // The launcher on a headless desktop; what it did stays readable after it ended.
 class LauncherRun {
 public:
-    LauncherRun(const Folder& folder, std::function<vok::RunResult(std::string_view, std::string_view)> engine, launcher::Hooks hooks = {})
-        : desktop(options(std::move(engine)))
+    LauncherRun(const Folder& folder, std::function<vok::RunResult(std::string_view, std::string_view)> engine, launcher::Hooks hooks = {},
+        vok::Size desktop_size = { 640, 480 })
+        : desktop(options(std::move(engine), desktop_size))
         , files(folder.folders)
         , launcher(desktop, files)
     {
@@ -149,9 +150,10 @@ public:
     launcher::Launcher launcher;
 
 private:
-    static vok::HeadlessOptions options(std::function<vok::RunResult(std::string_view, std::string_view)> engine)
+    static vok::HeadlessOptions options(std::function<vok::RunResult(std::string_view, std::string_view)> engine, vok::Size desktop_size)
     {
         vok::HeadlessOptions options;
+        options.desktop = desktop_size;
         options.run_program = std::move(engine);
         return options;
     }

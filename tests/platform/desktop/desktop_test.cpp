@@ -295,10 +295,10 @@ TEST(Controls, SizesGeometryAndIdsNeverReused)
     EXPECT_EQ(f.desktop.pos_in_parent(button), (Point { 10, 5 }));
     EXPECT_EQ(f.desktop.help_id_of(panel), 7);
     Rect const window = f.desktop.rect(f.desktop.app_window());
-    EXPECT_EQ(window, (Rect { 4, 24, 632, 432 })); // 27 x 79 cells of 8 x 16, centred
-    EXPECT_EQ(f.desktop.absolute_position(button, { 1, 1 }), (Point { 4 + 20 + 10 + 1, 24 + 30 + 5 + 1 }));
-    // From the window's top-left corner: 432 - (30 + 5 + 36).
-    EXPECT_EQ(f.desktop.window_rect_top_left(button), (Rect { 30, 361, 212, 36 }));
+    EXPECT_EQ(window, (Rect { 0, 0, 640, 480 })); // at 640x480 the screen, for layouts 480 high
+    EXPECT_EQ(f.desktop.absolute_position(button, { 1, 1 }), (Point { 20 + 10 + 1, 30 + 5 + 1 }));
+    // From the window's top-left corner: 480 - (30 + 5 + 36).
+    EXPECT_EQ(f.desktop.window_rect_top_left(button), (Rect { 30, 409, 212, 36 }));
     f.desktop.destroy(button);
     EXPECT_GT(f.desktop.create(ControlKind::Label, panel, {}), button);
 }

@@ -1,6 +1,11 @@
 #include "platform/fltk/fltk_headers.h"
 
+#include <FL/Fl_Image_Surface.H>
+
 #include "gui_harness.h"
+#include "platform/base/codepage.h"
+#include "platform/base/lines.h"
+#include "platform/fltk/cell_grid.h"
 #include "platform/fltk/fltk_desktop.h"
 #include "platform/fltk/look.h"
 #include "resources/pictures.h"
@@ -8,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 
 namespace vok {
 namespace {
@@ -48,10 +54,12 @@ protected:
         return { window_corner().x + rect.x + dx, window_corner().y + rect.y + dy };
     }
 
+    // The cells stand at the window's lower-left corner.
     Point cell_on_screen(int row, int column, int dx = 0, int dy = 0)
     {
         const Size cell = desktop().console().cell_size();
-        return { window_corner().x + column * cell.width + dx, window_corner().y + row * cell.height + dy };
+        const int top = Fl::first_window()->h() - desktop().console().rows() * cell.height;
+        return { window_corner().x + column * cell.width + dx, window_corner().y + top + row * cell.height + dy };
     }
 
     bool cell_shows(const Screenshot& shot, int row, int column, Pixel colour)
@@ -137,12 +145,23 @@ TEST_F(Gui, ScreenClassAndWindowSize)
 
     Fl_Window* shown = Fl::first_window();
     ASSERT_NE(shown, nullptr);
+    EXPECT_STREQ(shown->xclass(), "kolvam");
+    if (expected_class == 1) {
+        // The screens laid out 480 high: the window is the whole screen, without a frame.
+        EXPECT_EQ(shown->x(), 0);
+        EXPECT_EQ(shown->y(), 0);
+        EXPECT_EQ(shown->w(), 640);
+        EXPECT_EQ(shown->h(), 480);
+        EXPECT_FALSE(shown->border());
+        EXPECT_EQ(desktop().rect(window), (Rect { 0, 0, 640, 480 }));
+        return;
+    }
     EXPECT_EQ(shown->w(), expected.columns * expected.cell.width);
     EXPECT_EQ(shown->h(), expected.rows * expected.cell.height);
     EXPECT_EQ(shown->x(), (m_screen->width - shown->w()) / 2);
-    // Centred, but FLTK keeps room for a title bar above a window that nearly fills the screen.
-    EXPECT_EQ(shown->y(), std::max((m_screen->height - shown->h()) / 2, 20));
-    EXPECT_STREQ(shown->xclass(), "kolvam");
+    // Centred, but FLTK keeps room for a title bar above a window that nearly fills the screen,
+    // and keeps the window's bottom on the screen.
+    EXPECT_EQ(shown->y(), std::min(std::max((m_screen->height - shown->h()) / 2, 20), m_screen->height - shown->h()));
 
     // No minimise or maximise: the Motif hints offer only move and close.
     const Atom hints_atom = XInternAtom(fl_display, "_MOTIF_WM_HINTS", 0);
@@ -392,21 +411,61 @@ TEST_F(Gui, TipWindowIsDrawnByItsPaintHandler)
         EXPECT_GT(window->w() * window->h(), 1) << "a tip of no size is shown";
 }
 
-// The run-length label of the drill screens: two lines of 7.Small in 64 x 21 pixels.
-TEST_F(Gui, CaptionsShrinkToStayInsideTheirLabel)
+// Captions shrink to fit their control, down to a legible floor; beyond it they are cut with an
+// ellipsis, and never drawn wider or taller than the control.
+TEST_F(Gui, CaptionsShrinkToFitTheirControl)
 {
-    const char* two_lines = "Duraci\xC3\xB3n\n(minutos)";
-    const FontChoice asked = parse_font("7.Small");
-    const FontChoice fitted = fit_font(asked, two_lines, 62, 21, true);
-    fl_font(fitted.face, fitted.size);
-    EXPECT_LE(2 * fl_height(), 21) << "size " << fitted.size;
-    EXPECT_EQ(fitted.face, asked.face);
+    // The run-length label of the drill screens: two lines of 7.Small in 64 x 21 pixels.
+    const FittedCaption two_lines = fit_caption(ControlKind::Label, 0, parse_font("7.Small"), "Duraci\xC3\xB3n\n(minutos)", { 64, 21 });
+    EXPECT_TRUE(two_lines.whole);
+    EXPECT_LE(two_lines.extent.height, 21) << "size " << two_lines.font.size;
+    EXPECT_EQ(two_lines.font.face, parse_font("7.Small").face);
     // What fits keeps the font it asked for.
-    EXPECT_EQ(fit_font(parse_font("10.Arial"), "Intervalo", 200, 20, true), parse_font("10.Arial"));
-    const FontChoice unwrapped = fit_font(parse_font("12.Arial Bold"), "ANA\nLecci\xC3\xB3n 4", 20, 40, false);
-    EXPECT_EQ(unwrapped, parse_font("12.Arial Bold")) << "a line too wide is clipped, not shrunk";
+    EXPECT_EQ(fit_caption(ControlKind::Label, 0, parse_font("10.Arial"), "Intervalo", { 200, 20 }).font, parse_font("10.Arial"));
+    // A check's answer on its 200 x 42 button: one line, inside the bevel.
+    const FittedCaption answer = fit_caption(ControlKind::TextButton, 0, parse_font("8.Arial"),
+        "Fungi can also grow to an enormous size", { 200, 42 });
+    EXPECT_TRUE(answer.whole);
+    EXPECT_LE(answer.extent.width, 194);
+    // A check box keeps the room of its mark.
+    const FittedCaption check = fit_caption(ControlKind::CheckBox, 0, parse_font("8.Arial"), "Rechazar el texto", { 90, 20 });
+    EXPECT_LE(check.extent.width, 90 - check.font.size - 4);
+    // Too long even at the floor: cut at its end with an ellipsis.
+    const FittedCaption cut = fit_caption(ControlKind::Label, options::left_vcentre, parse_font("12.Arial Bold"),
+        "ANA\nLecci\xC3\xB3n 4 de la primera parte", { 60, 40 });
+    EXPECT_FALSE(cut.whole);
+    EXPECT_EQ(cut.font.size, legible_floor(parse_font("12.Arial Bold").size));
+    EXPECT_TRUE(cut.text.starts_with("ANA\nLecc")) << cut.text;
+    EXPECT_TRUE(cut.text.ends_with("\xE2\x80\xA6")) << cut.text;
+    EXPECT_LE(cut.extent.width, 58);
+    EXPECT_LE(cut.extent.height, 40);
 }
 
+// The screens were laid out for Arial, Times New Roman and Courier New: the faces drawn in have
+// their advance widths.
+TEST_F(Gui, FacesHaveTheAdvanceWidthsTheScreensWereLaidOutFor)
+{
+    struct Case {
+        Fl_Font face;
+        const char* family;
+        const char* text;
+        double em_width; // the text's advance in the face the screens were laid out for
+    };
+    // Arial's M is 1706 units of 2048, its a 1139; Times New Roman's M 1821, a 909; Courier New
+    // draws every character 1229 wide.
+    const Case cases[] = {
+        { FL_HELVETICA, "Liberation Sans", "MMMMMaaaaa", (5 * 1706 + 5 * 1139) / 2048.0 },
+        { FL_HELVETICA_BOLD, "Liberation Sans", "MMMMM", 5 * 1706 / 2048.0 },
+        { FL_TIMES, "Liberation Serif", "MMMMMaaaaa", (5 * 1821 + 5 * 909) / 2048.0 },
+        { FL_COURIER, "Liberation Mono", "MMMMMiiiii", 10 * 1229 / 2048.0 },
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.family);
+        EXPECT_EQ(face_family(test.face), test.family);
+        fl_font(test.face, 100);
+        EXPECT_NEAR(fl_width(test.text), test.em_width * 100, 2);
+    }
+}
 
 // What the open message box looked like.
 struct Seen {
@@ -544,6 +603,130 @@ TEST_F(Gui, TwoLineCaptionsStayInsideTheFace)
         }
         EXPECT_EQ(touching, 0) << number;
         desktop().destroy(face);
+    }
+}
+
+// A reading page: the engine breaks its lines at its column count, the same at every screen size.
+const std::vector<std::string>& reading_page()
+{
+    static const std::vector<std::string> lines = wrapped_lines(utf8_to_oem(
+        "Pasamos aproximadamente un tercio de nuestra vida leyendo: peri\xC3\xB3" "dicos, cartas, informes y libros. "
+        "Quien lee con soltura no pronuncia cada palabra para s\xC3\xAD mismo, sino que abarca grupos de palabras "
+        "con una sola mirada y comprende mejor lo que lee, porque sigue el hilo de las ideas."), 60);
+    return lines;
+}
+
+using PixelAt = std::function<Pixel(int x, int y)>;
+
+// White letters on the console's blue ground.
+bool inked(Pixel pixel) { return pixel.red > 110; }
+
+bool column_inked(const PixelAt& at, int x, int top, int height)
+{
+    for (int y = top; y < top + height; ++y) {
+        if (inked(at(x, y)))
+            return true;
+    }
+    return false;
+}
+
+// The mean run of ground between inked pixel columns inside the words of the page, as a share
+// of the cell's width: the spacing between letters a reader sees.
+double letter_gap(const PixelAt& at, Point origin, Size cell)
+{
+    double gaps = 0;
+    int count = 0;
+    const auto& lines = reading_page();
+    for (size_t row = 0; row < lines.size(); ++row) {
+        const std::string& line = lines[row];
+        for (size_t start = 0; start < line.size();) {
+            if (line[start] == ' ') {
+                ++start;
+                continue;
+            }
+            size_t end = start;
+            while (end < line.size() && line[end] != ' ' && line[end] != ',' && line[end] != ':' && line[end] != '.')
+                ++end;
+            int gap = 0;
+            bool seen_ink = false;
+            const int top = origin.y + static_cast<int>(row) * cell.height;
+            for (int x = origin.x + static_cast<int>(start) * cell.width; x < origin.x + static_cast<int>(end) * cell.width; ++x) {
+                if (column_inked(at, x, top, cell.height)) {
+                    if (seen_ink && gap > 0) {
+                        gaps += static_cast<double>(gap) / cell.width;
+                        ++count;
+                    }
+                    seen_ink = true;
+                    gap = 0;
+                } else {
+                    ++gap;
+                }
+            }
+            start = std::max(end, start + 1);
+        }
+    }
+    return count == 0 ? 0 : gaps / count;
+}
+
+// The page as the console of screen class 1 draws it, off the screen.
+double letter_gap_at_the_smallest_screen()
+{
+    const ConsoleGeometry geometry = console_geometry(1);
+    ConsoleModel console;
+    console.resize(geometry.rows, geometry.columns, geometry.cell);
+    console.set_colour({ 15, 1 });
+    console.clear();
+    for (size_t row = 0; row < reading_page().size(); ++row)
+        console.write(static_cast<int>(row), 0, reading_page()[row]);
+    CellGrid grid(console, 0, 0, [](int, Point) {});
+    Fl_Image_Surface surface(grid.w(), grid.h());
+    surface.set_current();
+    surface.draw(&grid);
+    std::unique_ptr<Fl_RGB_Image> image(surface.image());
+    Fl_Display_Device::display_device()->set_current();
+    const auto* data = reinterpret_cast<const unsigned char*>(image->data()[0]);
+    const int depth = image->d();
+    const int width = image->w();
+    const PixelAt at = [&](int x, int y) {
+        const unsigned char* pixel = data + (static_cast<size_t>(y) * width + x) * depth;
+        return Pixel { pixel[0], pixel[1], pixel[2] };
+    };
+    return letter_gap(at, {}, geometry.cell);
+}
+
+// Console type is set solid at every screen size: the letters of a word stand no further apart
+// than the face's own spacing on the smallest screen, and each line ends where the engine broke it.
+TEST_F(Gui, ReadingPageReadsLikePrintAtEveryScreenSize)
+{
+    desktop().open_console_window("Kolvam");
+    desktop().set_colour("W+/B");
+    desktop().clear();
+    desktop().hide_cursor();
+    const auto& lines = reading_page();
+    for (size_t row = 0; row < lines.size(); ++row)
+        desktop().write(static_cast<int>(row), 0, lines[row]);
+    testing::settle(desktop());
+    const Screenshot shot = Screenshot::capture("reading_page_" + screen_name());
+    ASSERT_TRUE(shot.valid());
+    const Size cell = desktop().console().cell_size();
+    const PixelAt at = [&](int x, int y) { return shot.at(x, y); };
+    const Point origin = cell_on_screen(0, 0);
+
+    const double reference = letter_gap_at_the_smallest_screen();
+    const double here = letter_gap(at, origin, cell);
+    EXPECT_GT(reference, 0.0);
+    EXPECT_LE(here, reference + 0.05) << "letters spaced apart; see " << shot.path();
+
+    for (size_t row = 0; row < lines.size(); ++row) {
+        const size_t last = lines[row].find_last_not_of(' ');
+        ASSERT_NE(last, std::string::npos);
+        const int top = origin.y + static_cast<int>(row) * cell.height;
+        bool last_inked = false;
+        for (int x = 0; x < cell.width; ++x)
+            last_inked = last_inked || column_inked(at, origin.x + static_cast<int>(last) * cell.width + x, top, cell.height);
+        EXPECT_TRUE(last_inked) << "line " << row + 1 << " ends early";
+        for (int x = origin.x + static_cast<int>(last + 1) * cell.width + 1; x < origin.x + 70 * cell.width; ++x)
+            ASSERT_FALSE(column_inked(at, x, top, cell.height)) << "line " << row + 1 << " runs on";
     }
 }
 
