@@ -388,10 +388,8 @@ TEST_F(ResultsWindow, TheListTitlesItsColumnsAndShowsWholeLines)
     script.then([&](const vok::ScreenView& view) -> std::optional<vok::Action> {
         if (const vok::ControlState* state = list()) {
             shown = *state;
-            // The bottom bar at 640x480 is left aside: it covers the frame's foot there.
-            in_sight = true;
-            for (vok::ControlId over : view.controls.covering(state->id))
-                in_sight = in_sight && view.controls.find(over)->rect.y == 1;
+            // Nothing covers it, not even the bottom bar at 640x480.
+            in_sight = view.controls.covering(state->id).empty();
         }
         return vok::Action::nothing();
     });

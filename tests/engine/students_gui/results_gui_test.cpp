@@ -83,10 +83,10 @@ TEST(ResultsGui, TitlesStandOverTheirColumnsAndRowsShowWhole)
         Screenshot const shot = Screenshot::capture("results-" + std::string(language == 1 ? "spanish-" : "english-") + size);
         ASSERT_TRUE(shot.valid());
 
-        // The list, from the window's lower-left corner: (q + 8, qq + 68), 616 x 296.
+        // The list, from the window's lower-left corner: (q + 8, qq + 84), 616 x 280.
         int const left = window->x + q + 8;
         int const right = left + 616 - 1;
-        int const top = window->y + window->height - (qq + 68 + 296);
+        int const top = window->y + window->height - (qq + 84 + 280);
         int const scroll_bar = 16;
         // The title strip: pale grey, with dark blue titles from the first column on.
         EXPECT_EQ(shot.at(left + 4, top + 3), pale_grey) << shot.path();
