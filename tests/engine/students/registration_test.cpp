@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -262,6 +263,36 @@ TEST_F(Registration, TheListHoldsEveryActiveStudent)
     EXPECT_EQ(std::find(listed.begin(), listed.end(), "ALUMNO 5"), listed.end());
     std::ifstream file(folders.machine / "UltAlumno.tx", std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), "ALUMNO 119          ");
+}
+
+// At 640x480 the bottom bar covers none of the frames, colour buttons and previews, as at the
+// larger screens.
+TEST_F(Registration, EveryFrameAndButtonIsInSightOnTheSmallestScreen)
+{
+    add("ANA", 180);
+    std::vector<std::string> hidden;
+    int looked_at = 0;
+    vok::ScriptOperator script;
+    script.then([&](const vok::ScreenView& view) -> std::optional<vok::Action> {
+        for (const vok::ControlState* state : view.controls.controls()) {
+            bool const framed = state->kind == vok::ControlKind::GroupFrame || state->kind == vok::ControlKind::SunkenBox;
+            if (!view.controls.is_shown(state->id) || !(framed || state->face == 4 || state->font == "16.Arial"))
+                continue;
+            ++looked_at;
+            auto const covering = view.controls.covering(state->id);
+            bool const under_bar = std::any_of(covering.begin(), covering.end(), [&](vok::ControlId over) {
+                const vok::ControlState* bar = view.controls.find(over);
+                return bar->kind == vok::ControlKind::RaisedBox && bar->rect.y <= 3;
+            });
+            if (under_bar)
+                hidden.push_back(std::string(vok::kind_name(state->kind)) + " at y " + std::to_string(state->rect.y));
+        }
+        return vok::Action::nothing();
+    });
+    script.then(vok::steps::click_face(110)).then(vok::steps::click_face(110));
+    EXPECT_EQ(run(std::move(script)), 0);
+    EXPECT_GE(looked_at, 8);
+    EXPECT_EQ(hidden, std::vector<std::string> {});
 }
 
 }
