@@ -1,5 +1,7 @@
 #include "engine/shell/shell.h"
 
+#include <algorithm>
+
 namespace engine {
 
 void set_layout_offset(EngineState& state)
@@ -18,6 +20,15 @@ void set_layout_offset(EngineState& state)
         state.QQ = 167;
         break;
     }
+}
+
+int clear_of_bottom_bar(const EngineState& state, int layout_foot)
+{
+    // The bar stands 1 pixel above the window's foot and is 78 high.
+    constexpr int bar_top = 80;
+    if (state.TAMAN != 1)
+        return state.QQ;
+    return std::max(state.QQ, bar_top - layout_foot);
 }
 
 }

@@ -91,6 +91,9 @@ void UNLOQUEA(Engine&);
 
 // The layout offset `Q`, `QQ` of the screen class: (0, 0), (80, 83) or (192, 167).
 void set_layout_offset(EngineState&);
+// `QQ` for a screen whose lowest frame stands `layout_foot` pixels above its origin: at 640x480,
+// raised so that the frame stands on the bottom button bar instead of under it.
+int clear_of_bottom_bar(const EngineState&, int layout_foot);
 
 // The time-of-day functions, shared with the launcher; TIM also of the run's clock.
 using vok::SEGUNDOS;

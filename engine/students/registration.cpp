@@ -16,14 +16,8 @@ namespace engine {
 
 namespace {
 
-// Where the screen's frames stand above the window's foot. At 640x480 the layout would begin
-// under the bottom bar, which would hide the frames' feet: there it stands on the bar.
-int frames_base(const EngineState& state)
-{
-    constexpr int bar_top = 80;
-    constexpr int layout_foot = 40;
-    return state.TAMAN == 1 ? state.QQ + bar_top - layout_foot : state.QQ;
-}
+// The screen's lowest frame, above its origin.
+constexpr int frame_foot = 40;
 
 namespace texts {
 constexpr int new_student = 117;
@@ -128,7 +122,7 @@ void Registration::open_screen()
     indexes_from(students(), ARTSUE1);
     set_layout_offset(m_state);
     int const q = m_state.Q;
-    int const qq = frames_base(m_state);
+    int const qq = clear_of_bottom_bar(m_state, frame_foot);
     add(ControlKind::SunkenBox, { q + 55, qq + 40, 530, 400 });
 
     students().go_top();
@@ -183,7 +177,7 @@ void Registration::open_screen()
 void Registration::lay_out_colours()
 {
     int const q = m_state.Q;
-    int const qq = frames_base(m_state);
+    int const qq = clear_of_bottom_bar(m_state, frame_foot);
     int const rows[3] = { 189, 129, 69 };
     for (int role = 0; role < 3; ++role) {
         m_buttons[role] = add(ControlKind::FaceButton, { q + 238, qq + rows[role], 48, 48 }, { .face = colour_button_face });
@@ -244,7 +238,7 @@ void Registration::MUESTRA()
         UNLOQUEA(m_engine);
     }
     int const q = m_state.Q;
-    int const qq = frames_base(m_state);
+    int const qq = clear_of_bottom_bar(m_state, frame_foot);
     std::optional<int> const background = preview_colour(m_indexes[1]);
     auto preview = [&](int y, int role, int text) {
         return add(ControlKind::Label, { q + 334, qq + y, 168, 72 },
@@ -309,7 +303,7 @@ void Registration::show_entered_name() { m_desktop.set_caption(m_name_box, vok::
 void Registration::choose_existing(bool confirmed_with_accept)
 {
     m_entered = std::string(vok::trim(m_chosen));
-    m_entry = add(ControlKind::Entry, { m_state.Q + 310, frames_base(m_state) + 286, 216, 24 }, { .read_only = true });
+    m_entry = add(ControlKind::Entry, { m_state.Q + 310, clear_of_bottom_bar(m_state, frame_foot) + 286, 216, 24 }, { .read_only = true });
     m_desktop.set_text(m_entry, m_entered);
     if (!confirmed_with_accept && locate_student(students(), m_entered)) {
         indexes_from(students(), ARTSUE1);
@@ -327,7 +321,7 @@ void Registration::ask_new_name()
     m_new_mode = true;
     // Empty to start with: a name typed after a blank would be refused.
     m_entered.clear();
-    m_entry = add(ControlKind::Entry, { m_state.Q + 310, frames_base(m_state) + 286, 216, 24 },
+    m_entry = add(ControlKind::Entry, { m_state.Q + 310, clear_of_bottom_bar(m_state, frame_foot) + 286, 216, 24 },
         { .tab_stop = true, .max_length = name_length });
     m_desktop.set_focus(m_entry);
     show_entered_name();

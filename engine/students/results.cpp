@@ -102,7 +102,8 @@ ResultsWindow lay_out_window(Engine& engine, std::string& sele)
     vok::Desktop& desktop = engine.desktop;
     const vok::Translations& aTa = state.aTa;
     int const q = state.Q;
-    int const qq = state.QQ;
+    // The frame's foot stands 46 pixels above the origin.
+    int const qq = clear_of_bottom_bar(state, 46);
     ResultsWindow window;
     auto add = [&](vok::ControlKind kind, vok::Rect place, vok::ControlProps props) {
         vok::ControlId const id = desktop.create(kind, vok::no_control, place, props);
@@ -138,9 +139,8 @@ ResultsWindow lay_out_window(Engine& engine, std::string& sele)
         });
     }
     // The column titles are the list's own title row, in its face over its columns; the list
-    // takes the frame's width, so a whole row, the student's name with it, shows. Its foot
-    // stays above the bottom bar, which at 640x480 stands 79 pixels high within the frame.
-    window.list = add(Kind::MultiLineText, { q + 8, qq + 84, 616, 280 },
+    // takes the frame's width, so a whole row, the student's name with it, shows.
+    window.list = add(Kind::MultiLineText, { q + 8, qq + 68, 616, 296 },
         { .font = "8.Courier", .wrap = false, .header = aTa[texts::header], .read_only = true });
     window.controls.push_back(lay_bottom_button_bar(engine));
     DESP_AYUD1(engine, aTa[texts::advice]);

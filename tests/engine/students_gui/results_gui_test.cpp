@@ -51,7 +51,8 @@ TEST(ResultsGui, TitlesStandOverTheirColumnsAndRowsShowWhole)
     std::string const size = std::to_string(screen->width) + "x" + std::to_string(screen->height);
     int const screen_class = vok::screen_class(*screen);
     int const q = screen_class == 1 ? 0 : screen_class == 2 ? 80 : 192;
-    int const qq = screen_class == 1 ? 0 : screen_class == 2 ? 83 : 167;
+    // At 640x480 the screen stands on the bottom bar.
+    int const qq = screen_class == 1 ? 34 : screen_class == 2 ? 83 : 167;
 
     test_support::TemporaryFolder const root { "vok-results-gui" };
     vok::Folders const folders = test_support::folders_below(root.path());
@@ -83,10 +84,10 @@ TEST(ResultsGui, TitlesStandOverTheirColumnsAndRowsShowWhole)
         Screenshot const shot = Screenshot::capture("results-" + std::string(language == 1 ? "spanish-" : "english-") + size);
         ASSERT_TRUE(shot.valid());
 
-        // The list, from the window's lower-left corner: (q + 8, qq + 84), 616 x 280.
+        // The list, from the window's lower-left corner: (q + 8, qq + 68), 616 x 296.
         int const left = window->x + q + 8;
         int const right = left + 616 - 1;
-        int const top = window->y + window->height - (qq + 84 + 280);
+        int const top = window->y + window->height - (qq + 68 + 296);
         int const scroll_bar = 16;
         // The title strip: pale grey, with dark blue titles from the first column on.
         EXPECT_EQ(shot.at(left + 4, top + 3), pale_grey) << shot.path();
