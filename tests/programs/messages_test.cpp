@@ -126,28 +126,29 @@ TEST(FileMessages, EachFailureIsToldInTheChosenLanguageByTheFilesShortName)
     auto students_problem = [](int text, int reason) {
         return [=](const vok::Translations& aTa) { return aTa[text] + " ALUMNOS.DBF\r\n" + aTa[reason]; };
     };
+    // The students table opened under a layer that refuses `refused`, shared (in network mode)
+    // where locks are refused; then `act`.
+    auto on_students = [](Refused refused, std::function<void(engine::Engine&)> act) {
+        return [=](int language, fs::path* root) {
+            Course course(language);
+            *root = course.root.path();
+            RefusingLayer layer("ALUMNOS.DBF", refused);
+            vok::dbf::ScopedDefaultFileLayer const installed(layer);
+            course.engine.state.lRed = refused == Refused::Locks;
+            course.open_students(course.engine.state.lRed ? vok::dbf::OpenMode::Shared : vok::dbf::OpenMode::Exclusive);
+            act(course.engine);
+            return course.desktop.boxes();
+        };
+    };
     const Case cases[] = {
         { "a removal the disk refuses",
-            [](int language, fs::path* root) {
-                Course course(language);
-                *root = course.root.path();
-                RefusingLayer layer("ALUMNOS.DBF", Refused::Writes);
-                vok::dbf::ScopedDefaultFileLayer const installed(layer);
-                course.open_students(vok::dbf::OpenMode::Exclusive);
-                EXPECT_FALSE(engine::BORRA(course.engine));
-                return course.desktop.boxes();
-            },
+            on_students(Refused::Writes, [](engine::Engine& engine) { EXPECT_FALSE(engine::BORRA(engine)); }),
             students_problem(engine::file_texts::record_not_written, reasons::disk_full) },
         { "a registration the disk refuses",
-            [](int language, fs::path* root) {
-                Course course(language);
-                *root = course.root.path();
-                RefusingLayer layer("ALUMNOS.DBF", Refused::Writes);
-                vok::dbf::ScopedDefaultFileLayer const installed(layer);
-                course.open_students(vok::dbf::OpenMode::Exclusive);
-                EXPECT_FALSE(engine::append_locked(course.engine, [](vok::dbf::Table& record) { return record.set_text("NOM", "BEA"); }));
-                return course.desktop.boxes();
-            },
+            on_students(Refused::Writes,
+                [](engine::Engine& engine) {
+                    EXPECT_FALSE(engine::append_locked(engine, [](vok::dbf::Table& record) { return record.set_text("NOM", "BEA"); }));
+                }),
             students_problem(engine::file_texts::record_not_added, reasons::disk_full) },
         { "a reactivation the disk refuses",
             [](int language, fs::path* root) {
@@ -172,16 +173,7 @@ TEST(FileMessages, EachFailureIsToldInTheChosenLanguageByTheFilesShortName)
             },
             students_problem(engine::file_texts::record_not_written, reasons::disk_full) },
         { "a lock on a table this machine may only read",
-            [](int language, fs::path* root) {
-                Course course(language);
-                *root = course.root.path();
-                RefusingLayer layer("ALUMNOS.DBF", Refused::Locks);
-                vok::dbf::ScopedDefaultFileLayer const installed(layer);
-                course.engine.state.lRed = true;
-                course.open_students(vok::dbf::OpenMode::Shared);
-                EXPECT_FALSE(engine::RLOQUEA(course.engine));
-                return course.desktop.boxes();
-            },
+            on_students(Refused::Locks, [](engine::Engine& engine) { EXPECT_FALSE(engine::RLOQUEA(engine)); }),
             students_problem(engine::file_texts::not_locked, reasons::read_only_here) },
         { "a candidates table that is a folder",
             [](int language, fs::path* root) {
