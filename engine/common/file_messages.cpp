@@ -54,6 +54,8 @@ std::string reason(const Translations& aTa, const Status& status)
         { EISDIR, texts::is_folder },
         { ENOENT, texts::does_not_exist },
         { EIO, texts::device_error },
+        // A lock or write on a file this run opened only for reading.
+        { EBADF, texts::read_only_here },
     };
     for (const Known& entry : known) {
         if (says_error(status, entry.number))

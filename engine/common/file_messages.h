@@ -33,6 +33,7 @@ inline constexpr int is_folder = 784;
 inline constexpr int does_not_exist = 785;
 inline constexpr int device_error = 786;
 inline constexpr int not_a_file = 787;
+inline constexpr int read_only_here = 788;
 }
 
 // The reason of a failed file operation in the chosen language: the platform says it in the

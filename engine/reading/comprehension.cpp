@@ -1,5 +1,6 @@
 #include "engine/reading/comprehension.h"
 
+#include "engine/common/file_messages.h"
 #include "engine/common/schemas.h"
 #include "engine/lesson/lesson.h"
 #include "engine/progress/feedback.h"
@@ -182,7 +183,8 @@ private:
             return false;
         }
         if (vok::Status const filled = fill_candidates(lines); !filled.is_ok()) {
-            m_desktop.message_box(text(comprehension_texts::no_candidates) + "\r\n" + filled.message());
+            m_desktop.message_box(text(comprehension_texts::no_candidates) + "\r\n"
+                + vok::file_messages::failure(state.aTa, candidates_path(), filled));
             return false;
         }
 
@@ -213,10 +215,12 @@ private:
 
     vok::dbf::Table& candidates() { return *m_engine.tables.area(areas::candidates); }
 
+    std::string candidates_path() const { return m_state.cDirAct + "TEMP.DBF"; }
+
     // TEMP of the machine folder opened exclusively in its work area, emptied and filled.
     vok::Status fill_candidates(const std::vector<std::string>& lines)
     {
-        std::string const path = m_state.cDirAct + "TEMP.DBF";
+        std::string const path = candidates_path();
         std::filesystem::path const file = m_engine.files.resolve(path);
         if (!m_engine.files.exists(path)) {
             if (vok::Status const made = vok::dbf::create_table(file, vok::schemas::TEMP()); !made.is_ok())

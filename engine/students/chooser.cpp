@@ -1,5 +1,7 @@
 #include "engine/students/chooser.h"
 
+#include "engine/common/file_messages.h"
+#include "engine/common/student_file.h"
 #include "engine/shell/shell.h"
 #include "engine/students/students.h"
 
@@ -15,6 +17,7 @@ constexpr int removed_opening = 139;
 constexpr int removed_closing = 140;
 constexpr int remove_question = 543;
 constexpr int remove_question_end = 544;
+constexpr int current_not_recorded = 516;
 constexpr int yes = 545;
 constexpr int no = 546;
 }
@@ -134,14 +137,15 @@ bool BORRA(Engine& engine)
         UNLOQUEA(engine);
         removed = status.is_ok();
         if (!removed)
-            engine.desktop.message_box(status.message());
+            engine.desktop.message_box(record_problem(engine.state, *students, status));
     }
     tables.select(selected);
     if (!removed)
         return false;
     engine.desktop.message_box(aTa[texts::removed_opening] + name + aTa[texts::removed_closing]);
-    if (vok::Status const erased = engine.files.remove_file(engine.state.cDirAct + "UltAlumno.tx"); !erased.is_ok())
-        engine.desktop.message_box(erased.message());
+    std::string const current = engine.state.cDirAct + std::string(vok::student_file::name);
+    if (vok::Status const erased = engine.files.remove_file(current); !erased.is_ok())
+        engine.desktop.message_box(aTa[texts::current_not_recorded] + "\r\n" + vok::file_messages::failure(aTa, current, erased));
     return true;
 }
 

@@ -341,7 +341,7 @@ bool Registration::register_new_name()
             vok::Status const reactivated = students().set_text("STATUS", " ");
             UNLOQUEA(m_engine);
             if (!reactivated.is_ok()) {
-                m_desktop.message_box(reactivated.message());
+                m_desktop.message_box(record_problem(m_engine.state, students(), reactivated));
                 return false;
             }
             m_desktop.message_box(m_aTa[texts::reactivated_opening] + std::string(vok::trim(students().text("NOM")))

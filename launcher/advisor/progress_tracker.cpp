@@ -20,6 +20,7 @@ namespace texts {
 constexpr int first_practice_course = 35; // 35 to 37: centre, column and page courses
 constexpr int lesson_marker = 57;
 constexpr int student_not_written = 630;
+constexpr int student_not_read = 789;
 }
 
 // Practice-course time counts only after a speed above this, in words per minute.
@@ -150,7 +151,7 @@ bool CHECA_ESTADO(Launcher& launcher)
         APPQUIT(launcher);
     std::string contents;
     if (vok::Status const read = launcher.files.read_file(file, &contents); !read.is_ok())
-        quit_sequence(launcher, read.message());
+        quit_sequence(launcher, state.aTa[texts::student_not_read] + "\r\n" + vok::file_messages::failure(state.aTa, file, read));
     state.UltAlumno = vok::student_file::normalised(contents);
     if (vok::student_file::asks_to_end(contents)) {
         state.UltAlumno = vok::student_file::requested_name(contents);
