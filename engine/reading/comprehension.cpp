@@ -176,10 +176,10 @@ private:
         std::vector<std::string> const lines = candidate_lines(
             distractor, block_width(m_width), clock.time_of_day() / 100, key_column(clock.time_of_day() / 100));
         if (lines.empty()) {
-            std::string message = text(comprehension_texts::no_distractor) + "\r\n" + m_distractor;
-            if (!read.is_ok() && !read.is_not_found())
-                message += "\r\n" + read.message();
-            m_desktop.message_box(message);
+            bool const unreadable = !read.is_ok() && !read.is_not_found();
+            m_desktop.message_box(text(comprehension_texts::no_distractor) + "\r\n"
+                + (unreadable ? vok::file_messages::failure(m_state.aTa, m_distractor, read)
+                              : vok::file_messages::place(m_state.aTa, m_distractor)));
             return false;
         }
         if (vok::Status const filled = fill_candidates(lines); !filled.is_ok()) {

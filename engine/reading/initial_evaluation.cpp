@@ -1,5 +1,7 @@
 #include "engine/reading/initial_evaluation.h"
 
+#include "engine/common/file_messages.h"
+
 #include "engine/lesson/lesson.h"
 #include "engine/progress/study_log.h"
 #include "engine/reading/comprehension.h"
@@ -80,10 +82,10 @@ bool text_is_there(Engine& engine, std::string_view path)
     vok::Status const read = engine.files.read_file(path, &contents);
     if (read.is_ok() && CUENTA_PAL(contents) > 0)
         return true;
-    std::string message = engine.state.aTa[evaluation_texts::missing_text] + "\r\n" + std::string(path);
-    if (!read.is_ok() && !read.is_not_found())
-        message += "\r\n" + read.message();
-    engine.desktop.message_box(message);
+    const vok::Translations& aTa = engine.state.aTa;
+    bool const unreadable = !read.is_ok() && !read.is_not_found();
+    engine.desktop.message_box(aTa[evaluation_texts::missing_text] + "\r\n"
+        + (unreadable ? vok::file_messages::failure(aTa, path, read) : vok::file_messages::place(aTa, path)));
     return false;
 }
 

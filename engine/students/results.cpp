@@ -1,5 +1,5 @@
 #include "engine/students/results.h"
-
+#include "engine/common/file_messages.h"
 #include "engine/drills/run_shell.h"
 #include "engine/shell/shell.h"
 #include "engine/students/report.h"
@@ -67,15 +67,23 @@ std::string sort_key(const vok::Translations& aTa, std::string_view line, Result
     return {};
 }
 
+// A message text, then the file's place and what went wrong, in the chosen language.
+std::string file_failed(const Engine& engine, int text, std::string_view path, const vok::Status& status)
+{
+    const vok::Translations& aTa = engine.state.aTa;
+    return aTa[text] + "\r\n" + vok::file_messages::failure(aTa, path, status);
+}
+
 std::string read_results(Engine& engine)
 {
     std::string contents;
-    vok::Status const status = engine.files.read_file(engine.state.cDirAct + "resulta.tx", &contents);
+    std::string const path = engine.state.cDirAct + "resulta.tx";
+    vok::Status const status = engine.files.read_file(path, &contents);
     if (status.is_ok())
         return contents;
     // A first-time student has no results file yet: an empty list says it all.
     if (!status.is_not_found())
-        engine.desktop.message_box(text_and_error(engine.state.aTa[texts::results_unreadable], status));
+        engine.desktop.message_box(file_failed(engine, texts::results_unreadable, path, status));
     return {};
 }
 
@@ -157,12 +165,12 @@ void print_report(Engine& engine, const vok::Status& report)
     const vok::Translations& aTa = engine.state.aTa;
     if (!report.is_ok()) {
         // The file may still hold an older report, which must not pass for this one.
-        engine.desktop.message_box(text_and_error(aTa[texts::report_failed], report));
+        engine.desktop.message_box(file_failed(engine, texts::report_failed, report_path(engine), report));
         return;
     }
     std::string const path = engine.files.resolve(report_path(engine)).string();
     if (vok::Status const shown = engine.desktop.open_in_editor(path); !shown.is_ok())
-        engine.desktop.message_box(text_and_error(aTa[texts::editor_failed], shown));
+        engine.desktop.message_box(text_and_error(aTa, aTa[texts::editor_failed], shown));
 }
 
 // SALIR: the window taken down; the wait ends and the run with it.
@@ -297,7 +305,7 @@ void RESULTADOS(Engine& engine, bool first)
         std::vector<std::string> const sorted = sort_results(aTa, student, order_of(aTa, sele));
         report = write_report(engine, sorted);
         if (!report.is_ok())
-            desktop.message_box(text_and_error(aTa[texts::report_failed], report));
+            desktop.message_box(file_failed(engine, texts::report_failed, report_path(engine), report));
         desktop.set_caption(window.list, joined_lines(sorted));
     }
 }
