@@ -1,4 +1,5 @@
 #include "engine/students/results.h"
+
 #include "engine/common/file_messages.h"
 #include "engine/drills/run_shell.h"
 #include "engine/shell/shell.h"
