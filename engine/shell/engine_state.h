@@ -205,8 +205,8 @@ struct EngineState {
         std::array<std::array<int, 5>, 6> EJ {};
         std::array<std::array<double, 5>, 6> EJ_SEGS {};
         bool any { false }; // a record of the student was found
-        std::string last_section; // of the student's last record
-        std::string last_lesson;
+        std::string last_section {}; // of the student's last record
+        std::string last_lesson {};
     };
     LogCount log_count;
 };

@@ -17,7 +17,7 @@ struct Chooser {
     bool pUno { false };
     bool pDos { false };
     bool lSalir { false };
-    vok::Status written;
+    vok::Status written {};
 };
 
 void write_choice(Chooser& chooser, std::string_view digit)

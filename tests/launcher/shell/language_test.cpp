@@ -80,8 +80,9 @@ TEST(LanguageChooser, ReturnsTheLanguageAndKeepsItsFileInStep)
         EXPECT_TRUE(choice.written.is_ok());
         fs::path const file = folder.folders.machine / "lengua.tx";
         EXPECT_EQ(fs::exists(file), c.file_after.has_value());
-        if (c.file_after)
+        if (c.file_after) {
             EXPECT_EQ(Folder::read(file), *c.file_after);
+        }
         // Its controls are gone, and no key is left for the main window's loop.
         EXPECT_EQ(desktop.controls().controls().size(), controls);
         EXPECT_EQ(desktop.wait(0).code, vok::events::none);

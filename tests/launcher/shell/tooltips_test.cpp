@@ -20,9 +20,9 @@ using vok::Rect;
 // One tip as the transcript shows it.
 struct Tip {
     std::int64_t shown { 0 };
-    Rect rect;
-    std::optional<std::string> text; // drawn text; none when nothing was drawn
-    std::optional<std::int64_t> hidden;
+    Rect rect {};
+    std::optional<std::string> text {}; // drawn text; none when nothing was drawn
+    std::optional<std::int64_t> hidden {};
 };
 
 std::vector<Tip> tips_in(const vok::Transcript& transcript)

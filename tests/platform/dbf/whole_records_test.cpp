@@ -30,7 +30,7 @@ protected:
     static Table::Fill fill_with(std::string_view name)
     {
         return [name = std::string(name)](Table& record) {
-            for (Status const status : { record.set_text("NOM", name), record.set_number("EDAD", 7),
+            for (Status const& status : { record.set_text("NOM", name), record.set_number("EDAD", 7),
                      record.set_number("ULT_TIEMPO", 12.5), record.set_date("FEC_INICIO", Date { 5, 3, 2024 }),
                      record.set_logical("ACTIVO", true) }) {
                 if (!status.is_ok())
@@ -137,8 +137,9 @@ TEST_F(DbfWholeRecords, BytesAFailedAppendCouldNotTakeBackAreCutOffByTheNextOne)
         auto table = open(OpenMode::Shared);
         EXPECT_EQ(table->record_count(), 2);
     }
-    if (test_support::tool_exists("dbfdump"))
+    if (test_support::tool_exists("dbfdump")) {
         EXPECT_EQ(test_support::dbfdump(path).size(), 2u);
+    }
 
     {
         auto table = open(OpenMode::Shared);
@@ -231,7 +232,7 @@ TEST_F(DbfWholeRecords, ALockThatFailsForAnotherReasonIsNotReportedAsHeld)
 {
     RefusingLocks refusing;
     auto table = open(OpenMode::Shared, refusing);
-    for (Status const status : { table->lock_record(1), table->append(fill_with("DORA")) }) {
+    for (Status const& status : { table->lock_record(1), table->append(fill_with("DORA")) }) {
         EXPECT_EQ(status.code(), Status::Code::IoError) << status.message();
         EXPECT_NE(status.detail().find(std::strerror(ENOLCK)), std::string::npos) << status.detail();
     }

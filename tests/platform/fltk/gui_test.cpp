@@ -474,7 +474,7 @@ struct Seen {
     int width { 0 };
     bool ok { false };
     bool stuck { false };
-    Point centre;
+    Point centre {};
 };
 
 void close_stuck_box(void* data)

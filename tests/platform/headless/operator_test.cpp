@@ -89,8 +89,9 @@ TEST(OperatorScript, AProgramStartedBeforeTheFirstWaitStillFollowsTheScriptNamed
         std::string const transcript = desktop.transcript().text();
         auto const named = transcript.find("next program follows /tmp/first.txt");
         EXPECT_EQ(named != std::string::npos, c.named) << transcript;
-        if (c.named)
+        if (c.named) {
             EXPECT_LT(named, transcript.find("start vok 101")) << transcript;
+        }
         EXPECT_EQ(desktop.wait().code, key::escape) << c.script;
     }
 }
