@@ -42,10 +42,18 @@ NewStudent append_new_student(Engine& engine, std::string_view name, const std::
     vok::dbf::Table* table = engine.tables.current();
     if (!table)
         return NewStudent::not_added;
-    // The lock is taken on the record the append will write.
-    table->go_to(table->record_count() + 1);
-    if (!FLOQUEA(engine))
-        return NewStudent::not_added;
+    // The lock is taken on the record the append will write, so that a look-up under it sees
+    // every record appended under these locks. When another machine appended while it was
+    // asked for, a third may hold the next record's lock for a record not yet written: the
+    // lock goes on to that record.
+    for (;;) {
+        table->go_to(table->record_count() + 1);
+        if (!FLOQUEA(engine))
+            return NewStudent::not_added;
+        if (table->record_number() == table->record_count() + 1)
+            break;
+        UNLOQUEA(engine);
+    }
     if (!name.empty() && locate_student(*table, name)) {
         UNLOQUEA(engine);
         return NewStudent::stored_meanwhile;
