@@ -83,7 +83,7 @@ void add_new_student(Engine& engine, vok::dbf::Table& students)
     // A registered name is that student: two records of one name could not be told apart.
     if (locate_student(students, name))
         return;
-    append_locked(engine, [&name](vok::dbf::Table& record) {
+    append_new_student(engine, name, [&name](vok::dbf::Table& record) {
         vok::Status const status = record.set_text("NOM", name);
         return status.is_ok() ? record.set_text("STATUS", " ") : status;
     });

@@ -80,6 +80,7 @@ private:
     void choose_existing(bool confirmed_with_accept);
     void ask_new_name();
     bool register_new_name();
+    bool take_stored_name();
     void accept_found();
     bool store_new_student();
     void close_screen();
@@ -327,31 +328,37 @@ void Registration::ask_new_name()
     show_entered_name();
 }
 
-// A typed name: a stored one is that student (reactivated when removed); a new one waits for
-// its colours, then is stored when the screen closes. False when a lock was refused.
+// A typed name that is stored, on its record: that student, reactivated when removed. False
+// when a lock was refused.
+bool Registration::take_stored_name()
+{
+    if (!vok::student_file::is_active(students())) {
+        select_students();
+        if (!RLOQUEA(m_engine)) {
+            m_desktop.message_box(m_aTa[texts::record_busy]);
+            return false;
+        }
+        vok::Status const reactivated = students().set_text("STATUS", " ");
+        UNLOQUEA(m_engine);
+        if (!reactivated.is_ok()) {
+            m_desktop.message_box(record_problem(m_engine.state, students(), reactivated));
+            return false;
+        }
+        m_desktop.message_box(m_aTa[texts::reactivated_opening] + std::string(vok::trim(students().text("NOM")))
+            + m_aTa[texts::reactivated_closing]);
+    } else {
+        m_desktop.message_box(m_aTa[texts::already_registered]);
+    }
+    accept_found();
+    return true;
+}
+
+// A typed name: a stored one is that student; a new one waits for its colours, then is stored
+// when the screen closes. False when a lock was refused.
 bool Registration::register_new_name()
 {
-    if (locate_student(students(), m_entered)) {
-        if (!vok::student_file::is_active(students())) {
-            select_students();
-            if (!RLOQUEA(m_engine)) {
-                m_desktop.message_box(m_aTa[texts::record_busy]);
-                return false;
-            }
-            vok::Status const reactivated = students().set_text("STATUS", " ");
-            UNLOQUEA(m_engine);
-            if (!reactivated.is_ok()) {
-                m_desktop.message_box(record_problem(m_engine.state, students(), reactivated));
-                return false;
-            }
-            m_desktop.message_box(m_aTa[texts::reactivated_opening] + std::string(vok::trim(students().text("NOM")))
-                + m_aTa[texts::reactivated_closing]);
-        } else {
-            m_desktop.message_box(m_aTa[texts::already_registered]);
-        }
-        accept_found();
-        return true;
-    }
+    if (locate_student(students(), m_entered))
+        return take_stored_name();
     close_sequence();
     DESP_AYUD(m_engine, m_aTa[texts::colours_advice]);
     // No record yet: the colours chosen now are kept for it.
@@ -374,7 +381,9 @@ void Registration::accept_found()
 }
 
 // The new student's record, written whole under the append lock: the name, the colours
-// chosen, the full course, and the preset chosen now with its starting period and width.
+// chosen, the full course, and the preset chosen now with its starting period and width. A
+// name another machine stored since it was typed is taken as a typed name already stored,
+// and what was chosen here is dropped. False when nobody was accepted.
 bool Registration::store_new_student()
 {
     ALUX_AW(m_engine); // past the last record: a blank buffer
@@ -390,11 +399,14 @@ bool Registration::store_new_student()
     m_state.W2_ULT_TIY = m_state.nPar5b;
     m_state.W2_ULT_BLY = m_state.nPar5a;
     select_students();
-    return append_locked(m_engine, [this](vok::dbf::Table& record) {
+    NewStudent const added = append_new_student(m_engine, m_entered, [this](vok::dbf::Table& record) {
         vok::Status const written = write_student_buffer(record, m_state);
         vok::Status const active = record.set_text("STATUS", " ");
         return written.is_ok() ? active : written;
     });
+    if (added == NewStudent::stored_meanwhile)
+        return take_stored_name();
+    return added == NewStudent::added;
 }
 
 void Registration::close_screen()

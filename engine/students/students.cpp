@@ -37,15 +37,27 @@ std::vector<std::string> active_student_names(vok::dbf::Table& students)
     return names;
 }
 
-bool append_locked(Engine& engine, const std::function<vok::Status(vok::dbf::Table&)>& fill)
+NewStudent append_new_student(Engine& engine, std::string_view name, const std::function<vok::Status(vok::dbf::Table&)>& fill)
 {
     vok::dbf::Table* table = engine.tables.current();
     if (!table)
-        return false;
-    // The lock is taken on the record the append will write.
-    table->go_to(table->record_count() + 1);
-    if (!FLOQUEA(engine))
-        return false;
+        return NewStudent::not_added;
+    // The lock is taken on the record the append will write, so that a look-up under it sees
+    // every record appended under these locks. When another machine appended while it was
+    // asked for, a third may hold the next record's lock for a record not yet written: the
+    // lock goes on to that record.
+    for (;;) {
+        table->go_to(table->record_count() + 1);
+        if (!FLOQUEA(engine))
+            return NewStudent::not_added;
+        if (table->record_number() == table->record_count() + 1)
+            break;
+        UNLOQUEA(engine);
+    }
+    if (!name.empty() && locate_student(*table, name)) {
+        UNLOQUEA(engine);
+        return NewStudent::stored_meanwhile;
+    }
     // The record reaches the file whole, with every field the fill set, or not at all. A value
     // the fill could not store as given (a number too wide) is reported, the record kept.
     vok::Status refused;
@@ -58,7 +70,12 @@ bool append_locked(Engine& engine, const std::function<vok::Status(vok::dbf::Tab
         engine.desktop.message_box(file_problem(engine.state, file_texts::record_not_added, table->path().filename().string(), status));
     else if (!refused.is_ok())
         engine.desktop.message_box(record_problem(engine.state, *table, refused));
-    return status.is_ok();
+    return status.is_ok() ? NewStudent::added : NewStudent::not_added;
+}
+
+bool append_locked(Engine& engine, const std::function<vok::Status(vok::dbf::Table&)>& fill)
+{
+    return append_new_student(engine, {}, fill) == NewStudent::added;
 }
 
 }

@@ -32,4 +32,11 @@ std::vector<std::string> active_student_names(vok::dbf::Table&);
 // given is told too, and the record is kept with what its fields could hold.
 bool append_locked(Engine&, const std::function<vok::Status(vok::dbf::Table&)>& fill);
 
+enum class NewStudent { added, stored_meanwhile, not_added };
+
+// As append_locked, for a student named `name`, which is looked up again under the lock: a
+// name another machine stored since it was last looked up is that student, and nothing is
+// added (the table is left on its record). An empty name is not looked up.
+NewStudent append_new_student(Engine&, std::string_view name, const std::function<vok::Status(vok::dbf::Table&)>& fill);
+
 }

@@ -658,14 +658,21 @@ Status Table::fill_in_memory(std::string* record, int64_t number, const Fill& fi
     return status;
 }
 
+Status Table::cut_to_count(int64_t count)
+{
+    // The mark goes over the first byte past the records before the rest is cut, so a crash
+    // between the two leaves the mark in place; and the cut keeps the mark's byte rather than
+    // writing it anew past the end, which a file-size limit could refuse.
+    int64_t const end = m_header_length + count * m_record_length;
+    if (Status status = m_layer.write_at(m_descriptor, end, std::string(1, end_marker)); !status.is_ok())
+        return status;
+    return m_layer.truncate(m_descriptor, end + 1);
+}
+
 void Table::roll_back(int64_t count)
 {
-    // Best effort after a failed write: the next append repairs what this leaves. The end
-    // mark's byte is kept rather than cut and written anew, because a write refused at a
-    // file-size limit wrote nothing there and could not write the mark again either.
-    int64_t const end = m_header_length + count * m_record_length;
-    if (m_layer.truncate(m_descriptor, end + 1).is_ok())
-        m_layer.write_at(m_descriptor, end, std::string(1, end_marker));
+    // Best effort after a failed write: the next append repairs what this leaves.
+    cut_to_count(count);
 }
 
 Status Table::append(const Fill& fill)
@@ -691,7 +698,7 @@ Status Table::append(const Fill& fill)
     // Bytes past the counted records and their end mark are what an append that failed or
     // was cut short left; they go before this one is written.
     if (file_size > end + 1) {
-        if (Status status = m_layer.truncate(m_descriptor, end); !status.is_ok())
+        if (Status status = cut_to_count(count); !status.is_ok())
             return error(status.code(), status.message());
     }
     record.push_back(end_marker);

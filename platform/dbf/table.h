@@ -221,6 +221,8 @@ private:
     std::string_view current_record() const;
     Status fill_in_memory(std::string* record, int64_t number, const Fill&);
     // Cuts the file back to `count` records and the end mark.
+    Status cut_to_count(int64_t count);
+    // The same after a failed write, whatever it gives.
     void roll_back(int64_t count);
     const Field* find(std::string_view name) const;
     const Field* at_index(int field) const;

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <filesystem>
@@ -198,6 +199,62 @@ TEST_F(SharedInstall, AStudentRecordHeldElsewhereIsRefusedAfterItsTriesAndFreedL
     EXPECT_EQ(again.errors.find(refused), std::string::npos) << again.errors;
     EXPECT_LT(best_period("BEA"), 9);
     EXPECT_EQ(drill_records(), (std::map<std::string, int> { { "ANA", 1 }, { "BEA", 2 } }));
+}
+
+TEST_F(SharedInstall, ANameAnotherMachineStoresWhileItsColoursAreChosenIsThatStudent)
+{
+    write(install / "CTL" / "SECUEN.CIA", "KOLVA101000");
+    // The second machine registers ZOE from start to end: the colour stage, the presets dialog,
+    // and the initial evaluation, declined.
+    add_machine("second", "ANA");
+    write(machine("second") / "script.txt", "choose (alumno nuevo)\ntype zoe\nkey 13\nclick face 110\nclick face 110\nclick face 106\n");
+    auto zoe_records = [this] {
+        std::vector<std::string> records;
+        std::unique_ptr<vok::dbf::Table> students;
+        EXPECT_TRUE(vok::dbf::Table::open(install / "ALUMNOS.DBF", vok::dbf::OpenMode::Shared, &students).is_ok());
+        for (students->go_top(); !students->at_end(); students->skip())
+            if (vok::trim_right(students->text("NOM")) == "ZOE")
+                records.push_back(students->text("COL_LETRAS") + students->text("COL_FONDO") + students->text("COL_RESAL")
+                    + std::to_string(students->number("EDAD")) + std::to_string(students->number("ULT_TIEMPO")));
+        return records;
+    };
+
+    // This machine types ZOE too and is held at the colour stage while the other one runs;
+    // then it picks another letters colour and goes on.
+    vok::HeadlessDesktop desktop(test_support::lesson_run_options());
+    Outcome second;
+    std::vector<std::string> stored_by_second;
+    vok::ScriptOperator script;
+    script.whenever(vok::steps::answer_box());
+    script.then(vok::steps::choose("(alumno nuevo)")).then(vok::steps::type("zoe")).then(vok::steps::press(vok::key::enter));
+    script.then([&](const vok::ScreenView&) -> std::optional<vok::Action> {
+        second = run_engine("second");
+        stored_by_second = zoe_records();
+        return vok::Action::nothing();
+    });
+    script.then(vok::steps::click_face(4)).then(vok::steps::click_face(110)).then(vok::steps::click_face(110));
+    script.then(vok::steps::click_face(106));
+    desktop.set_operator([&script](const vok::ScreenView& view) { return script(view); });
+    vok::RealFileSystem files({ .machine = machine("ANA"), .install = install });
+    engine::Engine engine(desktop, files);
+    engine.hooks = engine::subsystem_hooks();
+    EXPECT_EQ(engine::run(engine), 0);
+    ASSERT_TRUE(engine.state.lRed);
+
+    EXPECT_EQ(second.exit_code, 0) << second.errors;
+    EXPECT_EQ(second.errors, "");
+    ASSERT_EQ(stored_by_second.size(), 1u);
+    // One record of ZOE, as the other machine stored it: what was chosen here is dropped.
+    EXPECT_EQ(zoe_records(), stored_by_second);
+    vok::Translations const texts = test_support::shipped_texts(1);
+    EXPECT_EQ(std::count(desktop.boxes().begin(), desktop.boxes().end(), texts[132]), 1) << desktop.transcript().utf8_text();
+    // This machine goes on with the stored ZOE, as for a typed name already stored; declining
+    // the initial evaluation asks the launcher to end.
+    EXPECT_EQ(vok::trim_right(engine.state.UltAlumno), "ZOE");
+    std::ifstream student_file(machine("ANA") / "UltAlumno.tx", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(student_file), {}), "@ZOE" + std::string(17, ' '));
+    EXPECT_EQ(engine.state.W2_COL_LEY + engine.state.W2_COL_FOY + engine.state.W2_COL_REY,
+        stored_by_second.front().substr(0, 9));
 }
 
 TEST_F(SharedInstall, TheProgressRebuildCountsWhatAnotherEngineLoggedBetweenItsTwoCalls)

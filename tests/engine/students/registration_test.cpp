@@ -1,8 +1,9 @@
 // The registration screen in the engine, headless and in this process: the colour buttons'
 // discs and the previews, the preset chosen for a new student, the initial evaluation only for
-// an accepted student without one, and a refused append lock.
+// an accepted student without one, a refused append lock, and a name other machines store.
 
 #include "engine/shell/shell.h"
+#include "platform/dbf/locks.h"
 #include "platform/dbf/table.h"
 #include "platform/headless/headless.h"
 #include "support/install_folder.h"
@@ -16,6 +17,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -234,6 +236,93 @@ TEST_F(Registration, ARefusedLockStoresNothingAndRunsNoEvaluation)
                 || state->kind == vok::ControlKind::RaisedBox)
                 << c.typed << ": " << vok::kind_name(state->kind) << " " << state->caption;
     }
+}
+
+// Two other machines on the students table, acting while this one asks for the lock of the
+// record after the last: one appends LUIS and goes; the other, which has looked ZOE up and
+// found nothing, takes the lock after that one, and stores ZOE once this machine asks for it
+// (or when `finish` says it is done).
+class OtherMachines : public vok::dbf::ForwardingFileLayer {
+public:
+    explicit OtherMachines(fs::path students)
+        : m_students(std::move(students))
+    {
+    }
+
+    vok::Status lock(int descriptor, vok::dbf::LockKind kind, int64_t offset) override
+    {
+        if (on_students(descriptor) && offset == vok::dbf::record_lock_offset(2) && !m_acted) {
+            m_acted = true;
+            std::unique_ptr<vok::dbf::Table> luis = open();
+            EXPECT_TRUE(luis->lock_record(2).is_ok());
+            EXPECT_TRUE(luis->append(named("LUIS")).is_ok());
+            m_zoe = open();
+            EXPECT_TRUE(m_zoe->lock_record(3).is_ok());
+        }
+        if (on_students(descriptor) && offset == vok::dbf::record_lock_offset(3))
+            finish();
+        return ForwardingFileLayer::lock(descriptor, kind, offset);
+    }
+
+    void finish()
+    {
+        if (!m_zoe)
+            return;
+        EXPECT_TRUE(m_zoe->append(named("ZOE")).is_ok());
+        m_zoe.reset();
+    }
+
+private:
+    bool on_students(int descriptor) const
+    {
+        struct stat open_file {};
+        struct stat named_file {};
+        return ::fstat(descriptor, &open_file) == 0 && ::stat(m_students.c_str(), &named_file) == 0
+            && open_file.st_ino == named_file.st_ino && open_file.st_dev == named_file.st_dev;
+    }
+    std::unique_ptr<vok::dbf::Table> open() const
+    {
+        std::unique_ptr<vok::dbf::Table> table;
+        EXPECT_TRUE(vok::dbf::Table::open(m_students, vok::dbf::OpenMode::Shared, &table, vok::dbf::FileLayer::real()).is_ok());
+        return table;
+    }
+    static vok::dbf::Table::Fill named(std::string name)
+    {
+        return [name](vok::dbf::Table& record) {
+            vok::Status const status = record.set_text("NOM", name);
+            return status.is_ok() ? record.set_text("STATUS", " ") : status;
+        };
+    }
+
+    fs::path m_students;
+    bool m_acted { false };
+    std::unique_ptr<vok::dbf::Table> m_zoe; // holding the lock of record 3
+};
+
+TEST_F(Registration, ANameAnotherMachineIsAboutToStoreUnderTheNextLockIsWaitedForAndTaken)
+{
+    add("ANA", 180);
+    std::ofstream(folders.install / "red.tx", std::ios::binary) << "0";
+    std::ofstream(folders.machine / "UltAlumno.tx", std::ios::binary) << "ANA";
+    OtherMachines others(folders.install / "ALUMNOS.DBF");
+    {
+        vok::dbf::ScopedDefaultFileLayer const layer(others);
+        vok::ScriptOperator script;
+        script.whenever(vok::steps::answer_box());
+        script.then(vok::steps::choose("(alumno nuevo)")).then(vok::steps::type("zoe")).then(vok::steps::press(vok::key::enter));
+        script.then(vok::steps::click_face(110)).then(vok::steps::click_face(110));
+        EXPECT_EQ(run(std::move(script)), 0);
+    }
+    others.finish();
+
+    std::vector<std::string> names;
+    auto table = test_support::open_table(folders.install / "ALUMNOS.DBF");
+    for (table->go_top(); !table->at_end(); table->skip())
+        names.emplace_back(vok::trim(table->text("NOM")));
+    EXPECT_EQ(names, (std::vector<std::string> { "ANA", "LUIS", "ZOE" }));
+    vok::Translations const spanish = test_support::shipped_texts(1);
+    EXPECT_EQ(desktop.boxes(), std::vector<std::string> { spanish[132] });
+    EXPECT_EQ(evaluated, std::vector<std::string> { "ZOE" });
 }
 
 TEST_F(Registration, TheListHoldsEveryActiveStudent)

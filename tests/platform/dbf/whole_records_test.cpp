@@ -156,6 +156,44 @@ TEST_F(DbfWholeRecords, BytesAFailedAppendCouldNotTakeBackAreCutOffByTheNextOne)
     EXPECT_EQ(table->text("NOM"), testing::pad("EVA", 20));
 }
 
+TEST_F(DbfWholeRecords, ACrashRightAfterTheCutLeavesTheCountedRecordsAndTheEndMark)
+{
+    std::string const clean = testing::read_bytes(path);
+    std::string const counted = clean.substr(0, clean.size() - 1);
+    struct Case {
+        std::string_view name;
+        std::string past_the_count;
+    } const cases[] = {
+        { "part of a record", " CARL" },
+        { "an uncounted record", " CARLA" + std::string(record_length - 6, ' ') + "\x1A" },
+        { "bytes after the end mark", "\x1A\x1A\x1A" },
+    };
+    for (auto const& item : cases) {
+        SCOPED_TRACE(item.name);
+        std::string const before = counted + item.past_the_count;
+        testing::write_bytes(path, before);
+        RecordingFileLayer recording;
+        ASSERT_TRUE(open(OpenMode::Shared, recording)->append(fill_with("DORA")).is_ok());
+        std::vector<FileChange> const changes = recording.changes_to(path);
+        auto const cut = std::find_if(changes.begin(), changes.end(),
+            [](const FileChange& change) { return change.kind == FileChange::Kind::Truncate; });
+        ASSERT_NE(cut, changes.end());
+
+        auto const crashed = folder / "CRASHED.dbf";
+        testing::write_bytes(crashed, before);
+        ASSERT_TRUE(apply_changes(changes, static_cast<size_t>(cut - changes.begin()) + 1, crashed).is_ok());
+        EXPECT_EQ(testing::read_bytes(crashed), clean);
+        std::unique_ptr<Table> table;
+        ASSERT_TRUE(Table::open(crashed, OpenMode::Exclusive, &table).is_ok());
+        EXPECT_EQ(table->record_count(), 2);
+        table->go_bottom();
+        EXPECT_EQ(table->text("NOM"), testing::pad("BETO", 20));
+        if (test_support::tool_exists("dbfdump")) {
+            EXPECT_EQ(test_support::dbfdump(crashed).size(), 2u);
+        }
+    }
+}
+
 TEST_F(DbfWholeRecords, AFillThatFailsWritesNothing)
 {
     CountingFileLayer counting;
