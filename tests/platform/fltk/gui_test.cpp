@@ -677,6 +677,17 @@ TEST_F(Gui, TwoLineCaptionsStayInsideTheFace)
     }
 }
 
+// The drill bar's narrow faces, Faster and Slower, in both languages: their captions are drawn
+// at a size read at a glance, like those of the wider faces.
+TEST_F(Gui, NarrowFaceCaptionsReadAtAGlance)
+{
+    for (int number : { 104, 105, 204, 205, 102, 210 }) {
+        const std::optional<PictureDescription> face = find_picture(number);
+        ASSERT_TRUE(face) << number;
+        EXPECT_GE(face_caption_size(*face, face->width, face->height), 10) << number;
+    }
+}
+
 // A reading page: the engine breaks its lines at its column count, the same at every screen size.
 const std::vector<std::string>& reading_page()
 {
