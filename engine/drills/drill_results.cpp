@@ -156,7 +156,7 @@ std::string span_results_text(Engine& engine, std::string_view cMensaF, double w
 vok::ControlId show_results_area(Engine& engine, std::string_view text)
 {
     vok::ControlId const area = engine.desktop.create(vok::ControlKind::MultiLineText, vok::no_control,
-        { engine.state.Q + 172, engine.state.QQ + 45, 293, 355 },
+        { engine.state.Q + 172, clear_of_bottom_bar(engine.state, 45) + 45, 293, 355 },
         { .font = "10.Arial", .visible = false, .clip_siblings = true, .read_only = true });
     engine.desktop.set_caption(area, text);
     engine.desktop.show(area);

@@ -2,6 +2,7 @@
 
 #include "engine/drills/drill_results.h"
 #include "engine/progress/feedback.h"
+#include "engine/shell/shell.h"
 #include "engine/text/kit.h"
 #include "platform/base/text.h"
 
@@ -253,8 +254,10 @@ std::vector<vok::ControlId> PhraseDrill::show_results(DrillCall& call)
     Engine& engine = call.engine;
     EngineState& state = call.state;
     vok::Desktop& desktop = call.desktop;
-    auto const place = [&state](int x, int y, int width, int height) {
-        return vok::Rect { state.Q + x, state.QQ + y, width, height };
+    // The reading-levels panel's foot; at 640x480 it stands on the bottom bar.
+    int const qq = clear_of_bottom_bar(state, 45);
+    auto const place = [&state, qq](int x, int y, int width, int height) {
+        return vok::Rect { state.Q + x, qq + y, width, height };
     };
 
     std::vector<vok::ControlId> controls;

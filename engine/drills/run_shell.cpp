@@ -146,8 +146,9 @@ void DrillCall::start_panel()
     vok::ControlId start = create(Kind::FaceButton, 422, 12, 84, 26, { .face = face(11), .clip_parent = true });
     desktop.on_activate(start, [this] { FUNC1(engine); });
     desktop.on_key(start, [this](int key) { TECLADO(engine, key); });
-    vok::ControlId label = create(Kind::Label, 520, 14, 64, 21,
-        { .caption = state.aTa[285] + crlf + state.aTa[287], .font = "7.Small", .background = vok::palette::pale_grey,
+    // Two lines at the size of the bar's other captions, read at a glance.
+    vok::ControlId label = create(Kind::Label, 520, 11, 64, 28,
+        { .caption = state.aTa[285] + crlf + state.aTa[287], .font = "8.Arial", .background = vok::palette::pale_grey,
             .options = vok::options::centre_lines, .clip_siblings = true });
 
     bool const fixed = fixed_run_length();

@@ -30,15 +30,16 @@ void remove(LessonRun& run, vok::ControlId& control)
     control = vok::no_control;
 }
 
-// The description panel, over the status line at screen class 1.
+// The description panel; at 640x480 it stands on the bottom bar, clear of the status line.
 vok::ControlId description_panel(LessonRun& run, std::string_view text)
 {
+    constexpr int panel_foot = 53;
     vok::ControlProps props;
     props.caption = std::string(text);
     props.font = "12.Times New Roman Bold";
     props.read_only = true;
     props.clip_siblings = true;
-    return run.engine.desktop.create(Kind::MultiLineText, vok::no_control, { run.state.Q + 101, run.state.QQ + 53, 438, 328 }, props);
+    return run.engine.desktop.create(Kind::MultiLineText, vok::no_control, { run.state.Q + 101, clear_of_bottom_bar(run.state, panel_foot) + panel_foot, 438, 328 }, props);
 }
 
 vok::ControlId choice_button(LessonRun& run, int face, int x, void (*activate)(Engine&))

@@ -28,6 +28,11 @@ constexpr int most_candidates = 100;
 // offset.
 constexpr int shift_x = -46;
 constexpr int shift_y = -26;
+// The candidate buttons draw their lines at one size: a line drawn smaller than the others
+// would stand out as the one of the text.
+constexpr int candidates_fit_group = 1;
+// The question panel's foot stands this far above the layout's origin.
+constexpr int panel_foot = 80 + shift_y;
 
 bool is_blank_row(std::string_view row) { return vok::trim_right(row).empty(); }
 
@@ -93,7 +98,7 @@ private:
     {
         props.clip_siblings = true;
         return m_desktop.create(kind, vok::no_control,
-            { m_state.Q + a + shift_x, m_state.QQ + b + shift_y, width, height }, std::move(props));
+            { m_state.Q + a + shift_x, clear_of_bottom_bar(m_state, panel_foot) + b + shift_y, width, height }, std::move(props));
     }
     vok::ControlId face_button(int face, int x, int y, void (*activate)(Engine&), void (*keys)(Engine&, int))
     {
@@ -139,11 +144,13 @@ private:
         vok::ControlProps lesson = label;
         lesson.caption = vok::trim_right(state.W1_LECCIOY);
         m_left_up.push_back(create(Kind::Label, 238, 9, 164, 16, lesson));
+        constexpr int description_foot = 53;
         vok::ControlId panel = m_desktop.create(Kind::MultiLineText, vok::no_control,
-            { state.Q + 101, state.QQ + 53, 438, 328 },
+            { state.Q + 101, clear_of_bottom_bar(state, description_foot) + description_foot, 438, 328 },
             { .caption = description, .font = "12.Times New Roman Bold", .clip_siblings = true, .read_only = true });
-        m_left_up.push_back(create(Kind::SunkenBox, 170, 49, 300, 25, { .options = vok::options::sunken }));
-        m_left_up.push_back(create(Kind::Label, 175, 52, 290, 20,
+        // The block width stands where the lesson's status line stands, over the whole of it.
+        m_left_up.push_back(create(Kind::SunkenBox, 101, 49, 438, 25, { .options = vok::options::sunken }));
+        m_left_up.push_back(create(Kind::Label, 106, 52, 430, 20,
             { .caption = text(193) + vok::STR(state.W2_ULT_BLY, 4) + text(194), .font = "10.Arial",
                 .background = vok::palette::label_default, .options = vok::options::centre_both }));
         vok::ControlId skip = face_button(9, 528, 12, FUNC5, nullptr);
@@ -318,7 +325,7 @@ private:
         constexpr std::array<int, candidate_buttons + 1> heights { 0, 310, 263, 216, 169, 122 };
         for (int k = 1; k <= candidate_buttons; ++k) {
             state.oXbpxa[k] = panel_control(Kind::TextButton, 370, heights[k], 200, 42,
-                { .caption = candidate(state.nRec[k]), .font = "8.Arial" });
+                { .caption = candidate(state.nRec[k]), .font = "8.Arial", .fit_group = candidates_fit_group });
             m_desktop.on_activate(state.oXbpxa[k], [this, k] { answer(k); });
         }
         m_timer = m_desktop.start_timer(100, [this] { tick(); });
@@ -428,13 +435,17 @@ private:
         write_real_line(slot, *row);
         ++m_band;
         ++m_set;
-        for (int k = 1; k <= candidate_buttons; ++k) {
+        for (int k = 1; k <= candidate_buttons; ++k)
             state.nRec[k] += 5;
-            m_desktop.set_caption(state.oXbpxa[k], candidate(state.nRec[k]));
-        }
         bool const beyond = std::any_of(state.nRec.begin() + 1, state.nRec.end(), [this](int record) { return record > m_records; });
-        if (beyond || state.nFaltan <= 0)
+        if (beyond || state.nFaltan <= 0) {
+            // No question follows: the end message stands over the question just answered,
+            // not over a set nobody is asked.
             state.CRT = "T";
+            return;
+        }
+        for (int k = 1; k <= candidate_buttons; ++k)
+            m_desktop.set_caption(state.oXbpxa[k], candidate(state.nRec[k]));
     }
 
     void update_grade()
@@ -449,19 +460,21 @@ private:
         EngineState& state = m_state;
         int const raise = state.TAMANO == 1 ? 0 : 13;
         int const raise_lines = state.TAMANO == 1 ? 0 : 15;
+        // The reading-levels panel's foot; at 640x480 it stands on the bottom bar.
+        int const qq = clear_of_bottom_bar(state, 45 + raise);
         auto line = [&](int y, std::string caption) {
-            return m_desktop.create(Kind::Label, vok::no_control, { state.Q + 214, state.QQ + y + raise_lines, 209, 14 },
+            return m_desktop.create(Kind::Label, vok::no_control, { state.Q + 214, qq + y + raise_lines, 209, 14 },
                 { .caption = std::move(caption), .font = "10.Arial", .background = vok::palette::label_default,
                     .options = vok::options::left_vcentre, .clip_siblings = true });
         };
         std::vector<vok::ControlId> controls;
-        controls.push_back(m_desktop.create(Kind::Picture, vok::no_control, { state.Q + 172, state.QQ + 45 + raise, 293, 355 },
+        controls.push_back(m_desktop.create(Kind::Picture, vok::no_control, { state.Q + 172, qq + 45 + raise, 293, 355 },
             { .face = face_of(94), .clip_siblings = true }));
         controls.push_back(line(179, text(208) + vok::STR(m_wpm, 4) + text(207)));
         controls.push_back(line(164, text(209) + vok::STR(m_grade, 4) + "%"));
         controls.push_back(line(149, text(210) + vok::STR(m_grade / 100 * m_wpm, 4) + text(207)));
         vok::ControlId const advice = m_desktop.create(Kind::MultiLineText, vok::no_control,
-            { state.Q + 187, state.QQ + 65 + raise, 260, 72 },
+            { state.Q + 187, qq + 65 + raise, 260, 72 },
             { .font = "10.Arial", .visible = false, .clip_siblings = true, .read_only = true });
         controls.push_back(advice);
         std::string code;

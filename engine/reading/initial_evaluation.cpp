@@ -46,7 +46,9 @@ public:
     }
     vok::ControlId panel(std::string_view text)
     {
-        return add(Kind::MultiLineText, 101, m_engine.state.QQ + 53, 438, 328,
+        // At 640x480 the panel stands on the bottom bar.
+        constexpr int panel_foot = 53;
+        return add(Kind::MultiLineText, 101, clear_of_bottom_bar(m_engine.state, panel_foot) + panel_foot, 438, 328,
             { .caption = std::string(text), .font = "12.Times New Roman Bold", .read_only = true });
     }
     // A push button with the run screens' keys.

@@ -434,7 +434,8 @@ std::vector<vok::ControlId> speed_summary_panel(Engine& engine, std::string_view
     EngineState& state = engine.state;
     vok::Desktop& desktop = engine.desktop;
     int const q = state.Q;
-    int const qq = state.QQ;
+    // The reading-levels panel's foot; at 640x480 it stands on the bottom bar.
+    int const qq = clear_of_bottom_bar(state, 45);
 
     desktop.set_colour("W+/N");
     desktop.clear();

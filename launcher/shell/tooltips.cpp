@@ -227,10 +227,12 @@ void MagicHelp::PaintTheTip(std::string const& text)
     rect.width = size.width;
     rect.height = size.height;
     desktop.set_rect(m_oTip, rect);
-    desktop.on_paint(m_oTip, [text, size](vok::Painter& painter) {
+    // The text from its foot, as much room below it as above.
+    int const foot = (size.height - extent.height) / 2;
+    desktop.on_paint(m_oTip, [text, size, foot](vok::Painter& painter) {
         painter.set_area_colour(vok::palette::yellow);
         painter.box({ 0, 0 }, { size.width - 1, size.height - 1 }, vok::palette::yellow);
-        painter.text({ 4, 4 }, text);
+        painter.text({ 4, foot }, text);
     });
 }
 

@@ -203,6 +203,9 @@ struct ControlProps {
     bool tab_stop { false };
     bool group_start { false };
     int keyboard_group { 0 };
+    // Siblings with the same group (not 0) draw their captions at one size, the smallest any
+    // of them needs, so none stands out from the others.
+    int fit_group { 0 };
     bool clip_siblings { false };
     bool clip_parent { false };
     bool clip_children { false };

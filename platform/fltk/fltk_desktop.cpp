@@ -95,6 +95,8 @@ public:
     virtual void push(RawInput) = 0;
     virtual void paint_control(ControlId, Fl_Widget&) = 0;
     virtual const ControlState* state(ControlId) const = 0;
+    // The control's caption as drawn, fitted with its fit group.
+    virtual FittedCaption fitted(const ControlState&) const = 0;
     // A top-level window's top-left corner on the screen, and its height.
     virtual void window_placed(ControlId, int left, int top, int height) = 0;
 };
@@ -167,10 +169,10 @@ private:
 };
 
 // A control's caption, fitted to the control and drawn in the current colour.
-void draw_caption(const Fl_Widget& widget, const ControlState& state)
+void draw_caption(const Fl_Widget& widget, const Host& host, const ControlState& state)
 {
     const Size size { widget.w(), widget.h() };
-    const FittedCaption fitted = fit_control(state);
+    const FittedCaption fitted = host.fitted(state);
     const CaptionPlace place = caption_place(state.kind, state.options, size, fitted.font.size);
     fl_font(fitted.font.face, fitted.font.size);
     fl_push_clip(widget.x(), widget.y(), widget.w(), widget.h());
@@ -224,7 +226,7 @@ private:
         }
         if (!state.caption.empty()) {
             fl_color(state.text_colour ? palette_colour(*state.text_colour) : FL_BLACK);
-            draw_caption(*this, state);
+            draw_caption(*this, m_host, state);
         }
         if (state.on_paint)
             m_host.paint_control(m_id, *this);
@@ -290,7 +292,7 @@ public:
         } else {
             fl_draw_box(m_pressed ? FL_DOWN_BOX : FL_UP_BOX, x(), y(), w(), h(), FL_GRAY);
             fl_color(face.enabled ? FL_BLACK : fl_inactive(FL_BLACK));
-            draw_caption(*this, *state);
+            draw_caption(*this, m_host, *state);
             if (face.focused) {
                 fl_line_style(FL_DOT);
                 fl_rect(x() + 3, y() + 3, w() - 6, h() - 6);
@@ -427,7 +429,7 @@ public:
     {
         // The toolkit draws the mark and the label; the label's size and text are fitted first.
         if (const ControlState* state = m_host.state(m_id)) {
-            const FittedCaption fitted = fit_control(*state);
+            const FittedCaption fitted = m_host.fitted(*state);
             m_label = fitted.text;
             this->label(m_label.c_str());
             this->labelfont(fitted.font.face);
@@ -667,6 +669,12 @@ protected:
         if (what == "menu")
             return rebuild_menus(id);
         apply(id);
+        // A new caption may change the size its whole fit group draws at.
+        if (const ControlState* state = controls().find(id); state && state->fit_group != 0 && what == "caption") {
+            for (ControlId sibling : controls().children(state->parent))
+                if (const ControlState* other = controls().find(sibling); other && other->fit_group == state->fit_group && sibling != id)
+                    redraw_control(sibling);
+        }
     }
 
     void console_changed(std::string_view what) override
@@ -697,6 +705,7 @@ private:
         run_paint_handler(id, painter);
     }
     const ControlState* state(ControlId id) const override { return controls().find(id); }
+    FittedCaption fitted(const ControlState& state) const override { return fit_control(controls(), state); }
     void window_placed(ControlId id, int left, int top, int height) override
     {
         push(raw_at(Kind::Placed, id, { left, desktop_size().height - (top + height) }));
@@ -1008,7 +1017,7 @@ private:
                 const int index = menu->add("x");
                 menu->replace(index, screen_text(item).c_str());
             }
-            const FontChoice rows = fit_control(*state).font;
+            const FontChoice rows = fit_control(controls(), *state).font;
             if (state->kind == ControlKind::FixedList) {
                 auto& choice = static_cast<Fl_Choice&>(widget);
                 if (state->marked >= 0 && state->marked < choice.size() - 1)
@@ -1266,6 +1275,30 @@ private:
         mirror->window->insert(*grid.release(), 0);
         mirror->window->redraw();
         offer_only_move_and_close(*mirror->window);
+        ask_for_full_screen(*mirror->window);
+    }
+
+    // A frameless window as large as the screen asks the window manager for full screen too, so
+    // one that keeps frameless windows within its work area (above a panel) does not push the
+    // window's foot off the screen. The request goes to the root window as the window-manager
+    // convention says; without a window manager nobody reads it and nothing moves. (The toolkit's
+    // own full screen would, without one, make the window one no window manager may manage.)
+    static void ask_for_full_screen(Fl_Window& window)
+    {
+        if (!window.shown() || window.border())
+            return;
+        constexpr long add = 1;
+        constexpr long normal_source = 1;
+        XEvent event {};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = fl_xid(&window);
+        event.xclient.message_type = XInternAtom(fl_display, "_NET_WM_STATE", 0);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = add;
+        event.xclient.data.l[1] = static_cast<long>(XInternAtom(fl_display, "_NET_WM_STATE_FULLSCREEN", 0));
+        event.xclient.data.l[3] = normal_source;
+        XSendEvent(fl_display, RootWindow(fl_display, fl_screen), 0, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+        XFlush(fl_display);
     }
 
     // The engine window has no minimise or maximise button: the window manager reads the

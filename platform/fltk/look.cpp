@@ -126,8 +126,20 @@ std::string cut_line(std::string line, int width)
     return line + ellipsis;
 }
 
+// A line whose lines after it were dropped: it ends with an ellipsis to say so, losing its
+// last characters where the mark needs their room.
+std::string marked_cut(std::string line, int width)
+{
+    if (line.ends_with(ellipsis))
+        return line;
+    while (!line.empty() && measured(line + ellipsis, 0, false).width > width)
+        drop_last_character(line);
+    return line + ellipsis;
+}
+
 // The text cut at its end, with an ellipsis, until it fits the area: wrapped text loses its
-// last characters, other text each line's last characters and then its last lines.
+// last characters, other text each line's last characters and then its last lines, the last
+// line kept ending in the ellipsis.
 std::string cut_to_fit(const std::string& text, const Rect& area, bool wrap)
 {
     if (wrap) {
@@ -143,8 +155,11 @@ std::string cut_to_fit(const std::string& text, const Rect& area, bool wrap)
             end = text.size();
         const std::string line = cut_line(text.substr(start, end - start), area.width);
         const std::string next = result.empty() ? line : result + "\n" + line;
-        if (!result.empty() && measured(next, 0, false).height > area.height)
-            break;
+        if (!result.empty() && measured(next, 0, false).height > area.height) {
+            const size_t last = result.rfind('\n');
+            const size_t kept = last == std::string::npos ? 0 : last + 1;
+            return result.substr(0, kept) + marked_cut(result.substr(kept), area.width);
+        }
         result = next;
         start = end + 1;
     }
@@ -203,6 +218,11 @@ CaptionPlace caption_place(ControlKind kind, int options, Size size, int font_si
 {
     switch (kind) {
     case ControlKind::TextButton:
+        // A caption too wide for one line takes the lines the button's height holds.
+        return { { 3, 2, size.width - 6, size.height - 4 }, FL_ALIGN_CENTER | FL_ALIGN_WRAP, true };
+    case ControlKind::FixedList:
+    case ControlKind::EditList:
+        // The closed field's row: one line within its bevel.
         return { { 3, 2, size.width - 6, size.height - 4 }, FL_ALIGN_CENTER, false };
     case ControlKind::Radio:
     case ControlKind::CheckBox: {
@@ -218,12 +238,12 @@ CaptionPlace caption_place(ControlKind kind, int options, Size size, int font_si
     }
 }
 
-FittedCaption fit_caption(ControlKind kind, int options, FontChoice font, std::string_view text, Size size)
+FittedCaption fit_caption(ControlKind kind, int options, FontChoice font, std::string_view text, Size size, int largest)
 {
     FittedCaption fitted;
     fitted.text = std::string(text);
     const int floor = legible_floor(font.size);
-    for (;; --font.size) {
+    for (font.size = std::max(floor, std::min(font.size, largest));; --font.size) {
         const CaptionPlace place = caption_place(kind, options, size, font.size);
         fl_font(font.face, font.size);
         fitted.font = font;
@@ -239,23 +259,26 @@ FittedCaption fit_caption(ControlKind kind, int options, FontChoice font, std::s
     }
 }
 
-FittedCaption fit_control(const ControlState& state)
+namespace {
+
+FittedCaption fit_alone(const ControlState& state, int largest)
 {
     const FontChoice font = parse_font(state.font);
     const Size size { state.rect.width, state.rect.height };
     if (state.kind != ControlKind::FixedList && state.kind != ControlKind::EditList)
-        return fit_caption(state.kind, state.options, font, screen_text(state.caption), size);
+        return fit_caption(state.kind, state.options, font, screen_text(state.caption), size, largest);
     std::vector<std::string> rows;
     for (const std::string& item : state.items)
         rows.push_back(screen_text(item));
     if (state.kind == ControlKind::EditList && !state.text.empty())
         rows.push_back(screen_text(state.text));
-    // The closed field keeps its bevel and the arrow's button at its right.
+    // The closed field keeps the arrow's button at its right.
     const Size field { size.width - 20, drop_down_row_height };
     FittedCaption fitted;
     fitted.font = font;
+    fitted.font.size = std::min(fitted.font.size, largest);
     for (const std::string& row : rows) {
-        const FittedCaption one = fit_caption(ControlKind::TextButton, 0, fitted.font, row, field);
+        const FittedCaption one = fit_caption(state.kind, 0, font, row, field, fitted.font.size);
         fitted.font.size = std::min(fitted.font.size, one.font.size);
         if (!one.whole && fitted.whole) {
             fitted.whole = false;
@@ -263,6 +286,22 @@ FittedCaption fit_control(const ControlState& state)
         }
     }
     return fitted;
+}
+
+}
+
+FittedCaption fit_control(const ControlModel& controls, const ControlState& state)
+{
+    if (state.fit_group == 0)
+        return fit_alone(state, parse_font(state.font).size);
+    // One size for the group, so no caption of it stands out by its size.
+    int size = parse_font(state.font).size;
+    for (ControlId sibling : controls.children(state.parent)) {
+        const ControlState* other = controls.find(sibling);
+        if (other && other->fit_group == state.fit_group)
+            size = std::min(size, fit_alone(*other, size).font.size);
+    }
+    return fit_alone(state, size);
 }
 
 Rect caption_box(const ControlState& state, const FittedCaption& fitted)

@@ -56,8 +56,9 @@ struct CaptionPlace {
 };
 CaptionPlace caption_place(ControlKind, int options, Size size, int font_size);
 
-// `text` (UTF-8) of a control of `kind` in a box of `size`, as its widget draws it. Needs the display.
-FittedCaption fit_caption(ControlKind, int options, FontChoice font, std::string_view text, Size size);
+// `text` (UTF-8) of a control of `kind` in a box of `size`, as its widget draws it, at `largest`
+// points at most. Needs the display.
+FittedCaption fit_caption(ControlKind, int options, FontChoice font, std::string_view text, Size size, int largest = 1000);
 
 // The height of a closed drop-down list, in pixels: one entry row.
 inline constexpr int drop_down_row_height = 24;
@@ -65,8 +66,9 @@ inline constexpr int drop_down_row_height = 24;
 // A control's caption as its widget draws it in the control's rectangle: of a label, a push
 // button, a check box or a radio its caption; of a drop-down list its rows (and the entry's
 // text), all at the size the widest fits at, `text` then the first row that does not fit.
-// Nothing to fit for other kinds. Needs the display.
-FittedCaption fit_control(const ControlState&);
+// Controls of one fit group (the siblings with its `fit_group`) all take the smallest size any
+// of them needs. Nothing to fit for other kinds. Needs the display.
+FittedCaption fit_control(const ControlModel&, const ControlState&);
 
 // Where the fitted caption stands in its control, from the control's top-left corner: the text's
 // box as drawn, the closed field of a drop-down list.

@@ -394,17 +394,20 @@ int fitting_size(const std::string& text, int width, int largest)
 }
 
 // The caption in one line when it fits at a legible size, else in two lines split at a blank.
-void draw_caption(const std::string& text, int x, int y, int width, int height, Fl_Color colour)
+struct CaptionLines {
+    std::string text;
+    int size;
+};
+
+// The largest size a face's caption takes in a face of that height.
+int caption_largest(int height) { return std::clamp(height * 11 / 20, 8, 16); }
+
+CaptionLines caption_lines(const std::string& text, int width, int height, int largest)
 {
-    fl_color(colour);
-    const int largest = std::clamp(height * 11 / 20, 8, 16);
     int size = fitting_size(text, width, largest);
     const auto blank = text.find(' ');
-    if (size >= 9 || blank == std::string::npos) {
-        fl_font(FL_HELVETICA_BOLD, std::max(size, 7));
-        fl_draw(text.c_str(), x, y, width, height, FL_ALIGN_CENTER | FL_ALIGN_CLIP, nullptr, 0);
-        return;
-    }
+    if (size >= 9 || blank == std::string::npos)
+        return { text, std::max(size, 7) };
     std::string two_lines = text;
     two_lines[blank] = '\n';
     const std::string longer = blank > text.size() - blank - 1 ? text.substr(0, blank) : text.substr(blank + 1);
@@ -412,7 +415,38 @@ void draw_caption(const std::string& text, int x, int y, int width, int height, 
     // Both lines stand clear of the bevel.
     for (fl_font(FL_HELVETICA_BOLD, size); size > 7 && 2 * fl_height() > height - 6; fl_font(FL_HELVETICA_BOLD, size))
         --size;
-    fl_draw(two_lines.c_str(), x, y, width, height, FL_ALIGN_CENTER | FL_ALIGN_CLIP, nullptr, 0);
+    return { two_lines, size };
+}
+
+void draw_caption(const std::string& text, int x, int y, int width, int height, int largest, Fl_Color colour)
+{
+    const CaptionLines lines = caption_lines(text, width, height, largest);
+    fl_color(colour);
+    fl_font(FL_HELVETICA_BOLD, lines.size);
+    fl_draw(lines.text.c_str(), x, y, width, height, FL_ALIGN_CENTER | FL_ALIGN_CLIP, nullptr, 0);
+}
+
+// Where a face's pictogram and caption go.
+struct FaceLayout {
+    int icon;       // the pictogram's side; 0: none
+    int caption_x;  // from the face's left edge
+    int largest;    // the caption's largest size
+};
+
+// A caption is read at a glance from this size on.
+constexpr int glance_size = 10;
+
+FaceLayout face_layout(const std::string& caption, int width, int height)
+{
+    const int icon = std::max(8, std::min(height - 10, width / 6));
+    const int caption_x = 5 + icon + 2;
+    const int largest = caption_largest(height);
+    // A face too narrow to hold its caption at a glance beside the pictogram gives the
+    // caption its whole width: the words say what the button does. Such captions all take
+    // the one size, so neighbouring faces (Faster, Slower) look alike.
+    if (fitting_size(caption, width - 3 - caption_x, largest) < glance_size && fitting_size(caption, width - 6, largest) >= glance_size)
+        return { 0, 3, glance_size };
+    return { icon, caption_x, largest };
 }
 
 void draw_bevel(int x, int y, int width, int height, bool pressed)
@@ -445,13 +479,12 @@ void draw_face(const PictureDescription& picture, int x, int y, int width, int h
         draw_bevel(x, y, width, height, state.pressed);
     }
     const int shift = state.pressed ? 1 : 0;
-    const int icon = std::max(8, std::min(height - 10, width / 6));
-    const int icon_x = x + 5 + shift;
-    const int icon_y = y + (height - icon) / 2 + shift;
-    draw_pictogram(picture.pictogram, picture.digit, icon_x, icon_y, icon, ink);
-    const int text_x = icon_x + icon + 2;
-    draw_caption(oem_to_utf8(picture.caption), text_x, y + shift, x + width - 3 - text_x, height,
-        greyed ? greyed_caption : caption_ink);
+    const std::string caption = oem_to_utf8(picture.caption);
+    const FaceLayout layout = face_layout(caption, width, height);
+    if (layout.icon > 0)
+        draw_pictogram(picture.pictogram, picture.digit, x + 5 + shift, y + (height - layout.icon) / 2 + shift, layout.icon, ink);
+    const int text_x = x + layout.caption_x + shift;
+    draw_caption(caption, text_x, y + shift, x + width - 3 - text_x, height, layout.largest, greyed ? greyed_caption : caption_ink);
     if (state.focused && !greyed) {
         fl_color(face_dark);
         fl_line_style(FL_DOT);
@@ -604,6 +637,13 @@ void draw_picture(int number, int x, int y, int width, int height, FaceState sta
         return;
     }
     draw_picture(*picture, x, y, width, height, state);
+}
+
+int face_caption_size(const PictureDescription& picture, int width, int height)
+{
+    const std::string caption = oem_to_utf8(picture.caption);
+    const FaceLayout layout = face_layout(caption, width, height);
+    return caption_lines(caption, width - 3 - layout.caption_x, height, layout.largest).size;
 }
 
 }

@@ -18,5 +18,7 @@ struct FaceState {
 // shows a grey placeholder with the number, so a wrong number is seen, not hidden.
 void draw_picture(int number, int x, int y, int width, int height, FaceState = {});
 void draw_picture(const PictureDescription&, int x, int y, int width, int height, FaceState = {});
+// The size a face's caption is drawn at in a face of that size. Needs the display.
+int face_caption_size(const PictureDescription&, int width, int height);
 
 }

@@ -60,19 +60,24 @@ public:
         m_transcript = &view.transcript;
         m_drawn = view.transcript.entries().size();
         ++screens;
+        std::optional<vok::Rect> const bar = bottom_bar(view.controls);
         for (const vok::ControlState* state : view.controls.controls()) {
             if (!shows_a_caption(*state) || !view.controls.is_shown(state->id))
                 continue;
-            const Layout& layout = laid_out(*state);
+            const Layout layout = laid_out(view.controls, *state);
             if (!layout.whole)
                 faults.try_emplace(described(*state) + " is cut", where(view));
+            if (layout.size < smallest_read_at_a_glance)
+                faults.try_emplace(described(*state) + " is drawn at " + std::to_string(layout.size) + " pixels", where(view));
             // The caption as drawn, from the window's lower-left corner.
             const vok::Rect control = in_window(view.controls, *state);
             const vok::Rect caption { control.x + layout.box.x, control.y + control.height - layout.box.y - layout.box.height,
                 layout.box.width, layout.box.height };
+            // A line of the bottom bar is hidden by anything laid over part of it, a panel too.
+            bool const on_bar = bar && contains(*bar, control);
             for (vok::ControlId other : view.controls.covering(state->id)) {
                 const vok::ControlState* over = view.controls.find(other);
-                if (!over || !shows_a_caption(*over))
+                if (!over || (!shows_a_caption(*over) && !on_bar))
                     continue;
                 const vok::Rect cover = in_window(view.controls, *over);
                 // A control laid over the whole of another replaces it.
@@ -83,9 +88,13 @@ public:
     }
 
 private:
+    // Smaller type is read only by peering at it.
+    static constexpr int smallest_read_at_a_glance = 9;
+
     struct Layout {
         bool whole { true };
         vok::Rect box; // the caption's, from the control's top-left corner
+        int size { 0 };
     };
 
     // The control's rectangle from its window's lower-left corner; a drop-down list's closed field.
@@ -106,6 +115,17 @@ private:
         return rect;
     }
 
+    // The engine's bottom button bar: the dark grey raised box along the window's foot.
+    static std::optional<vok::Rect> bottom_bar(const vok::ControlModel& controls)
+    {
+        for (const vok::ControlState* state : controls.controls()) {
+            if (state->kind == vok::ControlKind::RaisedBox && state->background == vok::palette::dark_grey && state->rect.y <= 3
+                && state->rect.height == 78 && controls.is_shown(state->id))
+                return in_window(controls, *state);
+        }
+        return std::nullopt;
+    }
+
     static bool contains(const vok::Rect& a, const vok::Rect& b)
     {
         return a.x <= b.x && a.y <= b.y && a.x + a.width >= b.x + b.width && a.y + a.height >= b.y + b.height;
@@ -116,8 +136,13 @@ private:
         return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
     }
 
-    const Layout& laid_out(const vok::ControlState& state)
+    Layout laid_out(const vok::ControlModel& controls, const vok::ControlState& state)
     {
+        // A caption of a fit group is drawn at the size its siblings leave it.
+        if (state.fit_group != 0) {
+            const vok::FittedCaption fitted = vok::fit_control(controls, state);
+            return { fitted.whole, vok::caption_box(state, fitted), fitted.font.size };
+        }
         std::ostringstream key;
         key << static_cast<int>(state.kind) << '|' << state.options << '|' << state.font << '|' << state.caption << '|'
             << state.rect.width << 'x' << state.rect.height << '|' << state.text;
@@ -125,8 +150,8 @@ private:
             key << '|' << item;
         auto [known, added] = m_fitted.try_emplace(key.str());
         if (added) {
-            const vok::FittedCaption fitted = vok::fit_control(state);
-            known->second = { fitted.whole, vok::caption_box(state, fitted) };
+            const vok::FittedCaption fitted = vok::fit_control(controls, state);
+            known->second = { fitted.whole, vok::caption_box(state, fitted), fitted.font.size };
         }
         return known->second;
     }
@@ -141,6 +166,28 @@ private:
     const vok::Transcript* m_transcript { nullptr };
     std::size_t m_drawn { 0 };
 };
+
+// A text of capitals, as a student may paste one: every row of it is as wide as a row gets.
+std::string capitals_text()
+{
+    const char* const sentences[] = {
+        "EL RIO GUADALQUIVIR NACE EN LA SIERRA DE CAZORLA, CRUZA JAEN, CORDOBA Y SEVILLA Y LLEGA AL MAR EN SANLUCAR.",
+        "SUS AGUAS MUEVEN MOLINOS, RIEGAN OLIVARES Y HUERTAS, Y DURANTE SIGLOS LLEVARON BARCOS HASTA EL PUERTO DE SEVILLA.",
+        "EN SU DESEMBOCADURA SE EXTIENDEN LAS MARISMAS DE DONANA, DONDE PASAN EL INVIERNO MILES DE AVES VENIDAS DEL NORTE.",
+        "LOS ROMANOS LO LLAMARON BAETIS Y DIERON SU NOMBRE A TODA LA PROVINCIA, QUE FUE UNA DE LAS MAS RICAS DEL IMPERIO.",
+        "MAS TARDE LOS ARABES LE DIERON EL NOMBRE DE RIO GRANDE, DEL QUE VIENE EL QUE LLEVA HOY EN DIA.",
+        "EN LAS CRECIDAS DE PRIMAVERA EL RIO SALIA DE SU CAUCE Y CUBRIA LOS CAMPOS, QUE QUEDABAN FERTILES PARA LA SIEMBRA.",
+    };
+    std::string text;
+    for (int round = 1; round <= 3; ++round) {
+        for (const char* sentence : sentences) {
+            text += "PARTE " + std::to_string(round) + ": ";
+            text += sentence;
+            text += "\r\n\r\n";
+        }
+    }
+    return text;
+}
 
 struct Screen {
     vok::Size size;
@@ -181,6 +228,24 @@ TEST_P(EveryLessonScreen, ShowsEveryCaptionWholeAndUncovered)
             EXPECT_EQ(run(action, level_b), 0) << check.run;
             TearDown();
         }
+    }
+    // The practices on a chosen text and the evaluation on the student's own text, with a text
+    // in capitals read at a wide block: its lines are the widest answer lines there are.
+    for (auto [action, level_b] : { std::pair { 311, true }, { 321, true }, { 331, true }, { 322, false }, { 332, false }, { 402, false } }) {
+        SetUp();
+        desktop_size = GetParam().size;
+        std::ofstream(folders.machine / "lengua.tx", std::ios::binary) << GetParam().language;
+        if (!level_b)
+            level_a();
+        widen_block(36);
+        chosen_file = (folders.install / "len" / "capitals.txt").string();
+        for (const std::string& file : { chosen_file, (folders.install / "len" / "evapro1.tx").string(), (folders.install / "len" / "evapro2.tx").string() })
+            std::ofstream(file, std::ios::binary) << capitals_text();
+        check.run = name_of(GetParam()) + ", action " + std::to_string(action) + " on a text in capitals";
+        observer = [&check](const vok::ScreenView& view) { check.look(view); };
+        EXPECT_EQ(run(action, level_b), 0) << check.run;
+        EXPECT_GT(student->result_panels, 0) << check.run;
+        TearDown();
     }
     // Registration, presets, results and help: each screen looked at, then left.
     for (int action : { 101, 102, 401, 601 }) {

@@ -78,9 +78,10 @@ public:
             action.text = chosen_file;
             return action;
         }
-        if (const vok::ControlState* file
-            = view.controls.visible_with_caption(vok::utf8_to_oem("Un archivo de texto...")))
-            return vok::Action::click(file->id);
+        for (const char* file_choice : { "Un archivo de texto...", "A text file..." }) {
+            if (const vok::ControlState* file = view.controls.visible_with_caption(vok::utf8_to_oem(file_choice)))
+                return vok::Action::click(file->id);
+        }
         if (shown(2)) {
             // A drill run: the answers the drill's targets call for.
             if (auto answer = m_digits(view))
@@ -162,6 +163,15 @@ protected:
         std::string line { vok::preset::factory_line(2) };
         line[vok::preset::level_column - 1] = '0';
         test_support::LessonFolders::write(folders.install / "len" / "para2.tx", line);
+    }
+
+    // The block width of ANA, the students table's last record.
+    void widen_block(int characters) const
+    {
+        std::unique_ptr<vok::dbf::Table> table = test_support::open_table(folders.install / "ALUMNOS.DBF");
+        ASSERT_TRUE(table);
+        table->go_bottom();
+        ASSERT_TRUE(table->set_number("ULT_BLOQUE", characters).is_ok());
     }
 
     // A section the student did before: five minutes logged.

@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <set>
 
 using check_test::CheckTest;
 using check_test::numbered_lines;
@@ -160,6 +161,43 @@ TEST_F(CheckTest, AStudentWhoKnowsEveryLineGetsTheFullGrade)
     }
     // The work area of the candidates stays selected.
     EXPECT_EQ(engine.tables.selected(), engine::areas::candidates);
+}
+
+// The five lines of a question are fitted as one group, so none is drawn smaller than the
+// others; after the last answer the end message stands over the question just answered, with
+// no fresh set of lines behind it.
+TEST_F(CheckTest, TheAnswerLinesShareOneLookAndNoSetFollowsTheLast)
+{
+    auto lines_shown = [](const vok::ScreenView& view) {
+        std::vector<const vok::ControlState*> lines;
+        for (const vok::ControlState* control : view.controls.controls())
+            if (control->kind == vok::ControlKind::TextButton && view.controls.is_shown(control->id))
+                lines.push_back(control);
+        return lines;
+    };
+    std::vector<std::string> asked;
+    std::vector<std::string> behind_end;
+    std::set<int> groups;
+    desktop.set_operator([&](const vok::ScreenView& view) {
+        std::vector<std::string> captions;
+        for (const vok::ControlState* line : lines_shown(view)) {
+            captions.push_back(line->caption);
+            groups.insert(line->fit_group);
+        }
+        if (view.message_box && vok::contains(*view.message_box, engine.state.aTa[204]))
+            behind_end = captions;
+        else if (!view.message_box && captions.size() == 5)
+            asked = captions;
+        return student(view);
+    });
+    // 23 candidates: the fifth set would be short of two lines.
+    write_distractor(numbered_lines("beta", 23));
+    check();
+    ASSERT_TRUE(box_shown(204));
+    ASSERT_EQ(asked.size(), 5u);
+    EXPECT_EQ(behind_end, asked);
+    EXPECT_EQ(groups.size(), 1u);
+    EXPECT_NE(*groups.begin(), 0);
 }
 
 // The captions and figures of the question panel stand side by side: none covers another,

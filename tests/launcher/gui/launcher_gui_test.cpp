@@ -200,8 +200,9 @@ TEST(GuiLauncher, ToolbarStartsTheEngineWindowAndTheLauncherIsDrawnAgainAfterIt)
     auto const engine = vok::testing::wait_for_window("Vok");
     ASSERT_TRUE(engine) << "no engine window";
     Screenshot const running = Screenshot::capture("launcher-engine-" + name);
+    // Low in the toolbar's gap: at 640x480 the panel's frame runs along its middle.
     EXPECT_LT(
-        count_near(running, launcher->y + area_top + 28, launcher->x + 452, launcher->x + 536, dark_grey),
+        count_near(running, launcher->y + area_top + 42, launcher->x + 452, launcher->x + 536, dark_grey),
         84);
     EXPECT_GT(
         count_near(running, engine->y + engine->height / 2, engine->x, engine->x + engine->width, white),

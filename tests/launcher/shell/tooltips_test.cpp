@@ -175,6 +175,8 @@ TEST_F(Tooltips, RestingShowsTheHintAfterASecondBesideThePointerAndLeavingHidesI
     EXPECT_LE(tips[0].shown - rested, 120);
     EXPECT_EQ(tips[0].text, hint);
     EXPECT_EQ(tips[0].rect, (Rect { students_button.x + 10 + 6, students_button.y + 12 - 30, tip_width(hint), 17 }));
+    // Its text stands in the middle of the box: 2 pixels below it, 2 above its 13.
+    EXPECT_TRUE(run.desktop.transcript().contains(" 4,2 \"" + hint + "\"")) << run.desktop.transcript().utf8_text();
     ASSERT_TRUE(tips[0].hidden);
     EXPECT_GT(*tips[0].hidden, left);
     EXPECT_LE(*tips[0].hidden - left, 10);

@@ -8,12 +8,14 @@
 #include "platform/fltk/cell_grid.h"
 #include "platform/fltk/fltk_desktop.h"
 #include "platform/fltk/look.h"
+#include "platform/fltk/picture_painter.h"
 #include "resources/pictures.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <functional>
+#include <memory>
 
 namespace vok {
 namespace {
@@ -130,8 +132,15 @@ TEST_F(Gui, ScreenClassAndWindowSize)
     const int expected_class = screen_name() == "640x480" ? 1 : screen_name() == "800x600" ? 2 : 3;
     EXPECT_EQ(desktop().screen_class(), expected_class);
 
+    // What a window manager would see sent to the root window.
+    std::unique_ptr<Display, int (*)(Display*)> watcher(XOpenDisplay(nullptr), XCloseDisplay);
+    ASSERT_TRUE(watcher);
+    XSelectInput(watcher.get(), DefaultRootWindow(watcher.get()), SubstructureNotifyMask);
+    XSync(watcher.get(), 0);
+
     const ControlId window = desktop().open_console_window("Kolvam");
     testing::settle(desktop(), 10);
+    XSync(watcher.get(), 0);
     struct Expected {
         int rows;
         int columns;
@@ -153,6 +162,18 @@ TEST_F(Gui, ScreenClassAndWindowSize)
         EXPECT_EQ(shown->w(), 640);
         EXPECT_EQ(shown->h(), 480);
         EXPECT_FALSE(shown->border());
+        // And asks the window manager for full screen, above any panel, as a window manager
+        // watching the root window would read it.
+        bool asked = false;
+        while (XPending(watcher.get())) {
+            XEvent event;
+            XNextEvent(watcher.get(), &event);
+            asked = asked || (event.type == ClientMessage && event.xclient.window == fl_xid(shown)
+                                 && event.xclient.message_type == XInternAtom(watcher.get(), "_NET_WM_STATE", 0)
+                                 && event.xclient.data.l[0] == 1
+                                 && static_cast<Atom>(event.xclient.data.l[1]) == XInternAtom(watcher.get(), "_NET_WM_STATE_FULLSCREEN", 0));
+        }
+        EXPECT_TRUE(asked) << "no full-screen state asked for";
         EXPECT_EQ(desktop().rect(window), (Rect { 0, 0, 640, 480 }));
         return;
     }
@@ -441,6 +462,56 @@ TEST_F(Gui, CaptionsShrinkToFitTheirControl)
     EXPECT_LE(cut.extent.height, 40);
 }
 
+// The answer lines of a check give nothing away by their look: a line too wide for one line
+// takes the button's second line before anything is cut, the five lines of a question share one
+// size, and a caption cut in height says so with an ellipsis.
+TEST_F(Gui, AnswerLinesWrapShareOneSizeAndMarkWhatIsCut)
+{
+    const FontChoice asked = parse_font("8.Arial");
+    const std::string capitals = "EL RIO GUADALQUIVIR NACE EN LA SIERRA DE";
+    const FittedCaption wrapped = fit_caption(ControlKind::TextButton, 0, asked, capitals, { 200, 42 });
+    EXPECT_TRUE(wrapped.whole) << wrapped.text;
+    EXPECT_EQ(wrapped.text, capitals);
+    EXPECT_EQ(wrapped.font, asked);
+    EXPECT_LE(wrapped.extent.width, 194);
+    EXPECT_GT(wrapped.extent.height, asked.size + 4) << "two lines";
+
+    ControlModel model;
+    const ControlId window = model.add(ControlKind::Window, desktop_control, { 0, 0, 640, 480 }).id;
+    const std::string captions[] = { "SHORT", "A LINE OF THE TEXT", capitals + " CAZORLA, CRUZA JAEN, CORDOBA Y SEVILLA",
+        "MAS", "" };
+    std::vector<ControlId> lines;
+    for (const std::string& caption : captions)
+        lines.push_back(model.add(ControlKind::TextButton, window, { 0, 0, 200, 42 }, { .caption = caption, .font = "8.Arial", .fit_group = 1 }).id);
+    const ControlId alone = model.add(ControlKind::TextButton, window, { 0, 0, 200, 42 }, { .caption = "SHORT", .font = "8.Arial" }).id;
+    const int needed = fit_control(model, *model.find(lines[2])).font.size;
+    EXPECT_LT(needed, asked.size) << "the long line needs a smaller size";
+    for (ControlId line : lines)
+        EXPECT_EQ(fit_control(model, *model.find(line)).font.size, needed) << model.find(line)->caption;
+    EXPECT_EQ(fit_control(model, *model.find(alone)).font, asked) << "outside the group";
+
+    struct Cut {
+        ControlKind kind;
+        int options;
+        const char* font;
+        std::string text;
+        Size size;
+        const char* kept;
+    };
+    const Cut cuts[] = {
+        { ControlKind::Label, options::sunken, "12.Arial Bold", "Preguntas:\n  18 faltan", { 85, 20 }, "Preguntas" },
+        { ControlKind::Label, options::left_vcentre, "10.Arial", "Velocidad\n150\npalabras", { 120, 30 }, "Velocidad\n150" },
+        { ControlKind::TextButton, 0, "8.Arial", capitals + " " + capitals + " " + capitals, { 200, 42 }, "EL RIO" },
+    };
+    for (const Cut& cut : cuts) {
+        const FittedCaption fitted = fit_caption(cut.kind, cut.options, parse_font(cut.font), cut.text, cut.size);
+        EXPECT_FALSE(fitted.whole) << cut.text;
+        EXPECT_TRUE(fitted.text.starts_with(cut.kept)) << fitted.text;
+        EXPECT_TRUE(fitted.text.ends_with("\xE2\x80\xA6")) << fitted.text;
+        EXPECT_LE(fitted.extent.height, cut.size.height) << fitted.text;
+    }
+}
+
 // The screens were laid out for Arial, Times New Roman and Courier New: the faces drawn in have
 // their advance widths.
 TEST_F(Gui, FacesHaveTheAdvanceWidthsTheScreensWereLaidOutFor)
@@ -603,6 +674,17 @@ TEST_F(Gui, TwoLineCaptionsStayInsideTheFace)
         }
         EXPECT_EQ(touching, 0) << number;
         desktop().destroy(face);
+    }
+}
+
+// The drill bar's narrow faces, Faster and Slower, in both languages: their captions are drawn
+// at a size read at a glance, like those of the wider faces.
+TEST_F(Gui, NarrowFaceCaptionsReadAtAGlance)
+{
+    for (int number : { 104, 105, 204, 205, 102, 210 }) {
+        const std::optional<PictureDescription> face = find_picture(number);
+        ASSERT_TRUE(face) << number;
+        EXPECT_GE(face_caption_size(*face, face->width, face->height), 10) << number;
     }
 }
 
