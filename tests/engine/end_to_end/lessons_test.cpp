@@ -4,7 +4,11 @@
 
 #include "course_fixture.h"
 
+#include "support/file_bytes.h"
+
 #include <gmock/gmock.h>
+
+#include <iconv.h>
 
 using ::testing::Each;
 using ::testing::ElementsAre;
@@ -152,6 +156,84 @@ namespace {
                 EXPECT_EQ(record.TEXTO, chosen_file);
                 EXPECT_EQ(record.PUNTAJE, 100);
             }
+            TearDown();
+        }
+    }
+
+    // A text the student saved, in each encoding an editor may use: the same pages, the same
+    // check lines, the same words and grade.
+    TEST_F(CourseRun, AChosenTextReadsTheSameInEveryEncodingItIsSaved)
+    {
+        std::string const ansi = test_support::file_bytes(folders.install / "len" / "lectura4_1.txt");
+        std::string const text = vok::ansi_to_utf8(ansi);
+        auto utf16 = [](const std::string& utf8, bool big_endian) {
+            // The C library's converter, as an editor would write the file.
+            iconv_t const converter = iconv_open(big_endian ? "UTF-16BE" : "UTF-16LE", "UTF-8");
+            std::string input = utf8;
+            std::string output(utf8.size() * 2 + 2, '\0');
+            char* in = input.data();
+            char* out = output.data();
+            std::size_t in_left = input.size();
+            std::size_t out_left = output.size();
+            EXPECT_NE(iconv(converter, &in, &in_left, &out, &out_left), static_cast<std::size_t>(-1));
+            iconv_close(converter);
+            output.resize(output.size() - out_left);
+            return (big_endian ? "\xFE\xFF" : "\xFF\xFE") + output;
+        };
+        struct Case {
+            const char* name;
+            std::string bytes;
+        } const cases[] = {
+            { "UTF-8", text },
+            { "UTF-8 with its mark", "\xEF\xBB\xBF" + text },
+            { "UTF-16 little-endian", utf16(text, false) },
+            { "UTF-16 big-endian", utf16(text, true) },
+            { "CP1252", ansi },
+        };
+        std::vector<std::vector<std::string>> first_screens;
+        std::vector<LogRecord> first_log;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            SetUp();
+            fs::path const own = folders.machine.parent_path() / "textos" / "pulpo.txt";
+            fs::create_directories(own.parent_path());
+            test_support::put_file_bytes(own, c.bytes);
+            chosen_file = own.string();
+            // Every screen that shows the text: the console's rows and the captions shown.
+            std::vector<std::vector<std::string>> screens;
+            observer = [&](const vok::ScreenView& view) {
+                if (!view.shows("pulpo"))
+                    return;
+                std::vector<std::string> screen;
+                for (int row = 0; row < view.console.rows(); ++row)
+                    screen.push_back(view.console.row_text(row));
+                for (const vok::ControlState* control : view.controls.controls())
+                    if (view.controls.is_shown(control->id))
+                        screen.push_back(control->caption);
+                if (screens.empty() || screens.back() != screen)
+                    screens.push_back(std::move(screen));
+            };
+            ASSERT_EQ(run(331), 0);
+            std::vector<LogRecord> const log = log_records();
+            ASSERT_EQ(log.size(), 1u);
+            EXPECT_EQ(log[0].PUNTAJE, 100);
+            ASSERT_FALSE(screens.empty());
+            if (first_screens.empty()) {
+                // é and ñ as the course's code page has them, on a page.
+                bool const accents = std::any_of(screens.begin(), screens.end(), [](const std::vector<std::string>& screen) {
+                    return std::any_of(screen.begin(), screen.end(), [](const std::string& row) {
+                        return vok::contains(row, "tuvi\x82ramos") && vok::contains(row, "dise\xA4" "ar");
+                    });
+                });
+                EXPECT_TRUE(accents);
+                first_screens = screens;
+                first_log = log;
+            } else {
+                EXPECT_EQ(screens, first_screens);
+                EXPECT_EQ(log[0].PALABRAS, first_log[0].PALABRAS);
+                EXPECT_EQ(log[0].PPM, first_log[0].PPM);
+            }
+            observer = nullptr;
             TearDown();
         }
     }

@@ -10,6 +10,8 @@
 namespace vok {
 namespace {
 
+using namespace std::literals;
+
 std::string every_byte()
 {
     std::string bytes;
@@ -130,6 +132,52 @@ TEST(CodePages, AgreeWithIconvWhereItAccepts)
             EXPECT_EQ(ansi_to_utf8(one), *expected) << "CP1252 byte " << byte;
         }
     }
+}
+
+
+// A file a user chose: the same text in each encoding an editor may save it in reads the same.
+TEST(TextFiles, EveryEncodingOfOneTextReadsTheSame)
+{
+    std::string const text = "El río Guadalquivir nace en Jaén, ¿y qué?\r\nAquí “más” — ñ Ñ ü.";
+    std::string const oem = utf8_to_oem(text);
+    ASSERT_EQ(oem.substr(0, 8), "El r\xA1o G");
+    auto const little = iconv_convert("UTF-16LE", "UTF-8", text);
+    auto const big = iconv_convert("UTF-16BE", "UTF-8", text);
+    ASSERT_TRUE(little && big);
+    struct Case {
+        const char* name;
+        std::string bytes;
+    } const cases[] = {
+        { "UTF-8", text },
+        { "UTF-8 with its mark", "\xEF\xBB\xBF" + text },
+        { "UTF-16 little-endian", "\xFF\xFE" + *little },
+        { "UTF-16 big-endian", "\xFE\xFF" + *big },
+        { "CP1252", utf8_to_ansi(text) },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(text_file_to_oem(c.bytes), oem) << c.name;
+}
+
+TEST(TextFiles, BadUnitsAndCharactersOutsideThePageGiveQuestionMarks)
+{
+    struct Case {
+        std::string_view bytes, oem;
+    };
+    const Case cases[] = {
+        { "", "" },
+        { "plain ASCII", "plain ASCII" },
+        { "caf\xE9 \x80", "caf\x82 ?" },                       // not UTF-8: ANSI, where € has no OEM form
+        { "\xEF\xBB\xBF" "caf\xE9", "caf?" },                  // the mark says UTF-8: a bad byte is one '?'
+        { "\xFF\xFE" "a\0" "\x00\xD8" "b\0"sv, "a?b" },          // lone high surrogate
+        { "\xFF\xFE" "a\0" "\x00\xDC" "b\0"sv, "a?b" },          // lone low surrogate
+        { "\xFF\xFE" "a\0" "\x3D\xD8\x00\xDE" "b\0"sv, "a?b" }, // a pair: one character outside the page
+        { "\xFF\xFE" "a\0" "\x3D\xD8"sv, "a?" },                 // a high surrogate at the end
+        { "\xFF\xFE" "a\0b"sv, "a?" },                            // an odd last byte
+        { "\xFE\xFF" "\0a\xD8\x00" "\0b"sv, "a?b" },             // big-endian lone surrogate
+        { "\xFF\xFE" "\xFF\xFE" "a\0" "\xAC\x20"sv, "a?" },      // a second mark dropped; € not in OEM
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(text_file_to_oem(c.bytes), c.oem) << testing::PrintToString(std::string(c.bytes));
 }
 
 }
