@@ -5,10 +5,9 @@
 #include "course_fixture.h"
 
 #include "support/file_bytes.h"
+#include "support/saved_texts.h"
 
 #include <gmock/gmock.h>
-
-#include <iconv.h>
 
 using ::testing::Each;
 using ::testing::ElementsAre;
@@ -166,38 +165,14 @@ namespace {
     {
         std::string const ansi = test_support::file_bytes(folders.install / "len" / "lectura4_1.txt");
         std::string const text = vok::ansi_to_utf8(ansi);
-        auto utf16 = [](const std::string& utf8, bool big_endian) {
-            // The C library's converter, as an editor would write the file.
-            iconv_t const converter = iconv_open(big_endian ? "UTF-16BE" : "UTF-16LE", "UTF-8");
-            std::string input = utf8;
-            std::string output(utf8.size() * 2 + 2, '\0');
-            char* in = input.data();
-            char* out = output.data();
-            std::size_t in_left = input.size();
-            std::size_t out_left = output.size();
-            EXPECT_NE(iconv(converter, &in, &in_left, &out, &out_left), static_cast<std::size_t>(-1));
-            iconv_close(converter);
-            output.resize(output.size() - out_left);
-            return (big_endian ? "\xFE\xFF" : "\xFF\xFE") + output;
-        };
-        struct Case {
-            const char* name;
-            std::string bytes;
-        } const cases[] = {
-            { "UTF-8", text },
-            { "UTF-8 with its mark", "\xEF\xBB\xBF" + text },
-            { "UTF-16 little-endian", utf16(text, false) },
-            { "UTF-16 big-endian", utf16(text, true) },
-            { "CP1252", ansi },
-        };
         std::vector<std::vector<std::string>> first_screens;
         std::vector<LogRecord> first_log;
-        for (const Case& c : cases) {
-            SCOPED_TRACE(c.name);
+        for (const test_support::SavedText& saved : test_support::saved_texts(text)) {
+            SCOPED_TRACE(saved.encoding);
             SetUp();
             fs::path const own = folders.machine.parent_path() / "textos" / "pulpo.txt";
             fs::create_directories(own.parent_path());
-            test_support::put_file_bytes(own, c.bytes);
+            test_support::put_file_bytes(own, saved.bytes);
             chosen_file = own.string();
             // Every screen that shows the text: the console's rows and the captions shown.
             std::vector<std::vector<std::string>> screens;

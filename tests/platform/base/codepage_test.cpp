@@ -1,8 +1,8 @@
 #include "platform/base/codepage.h"
 
-#include <gtest/gtest.h>
+#include "support/saved_texts.h"
 
-#include <iconv.h>
+#include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
@@ -20,25 +20,7 @@ std::string every_byte()
     return bytes;
 }
 
-// The C library's converter, as an independent check; nothing when it refuses the input.
-std::optional<std::string> iconv_convert(const char* to, const char* from, const std::string& text)
-{
-    iconv_t converter = iconv_open(to, from);
-    if (converter == reinterpret_cast<iconv_t>(-1))
-        return std::nullopt;
-    std::string input = text;
-    std::string output(text.size() * 4 + 4, '\0');
-    char* in = input.data();
-    size_t in_left = input.size();
-    char* out = output.data();
-    size_t out_left = output.size();
-    size_t result = iconv(converter, &in, &in_left, &out, &out_left);
-    iconv_close(converter);
-    if (result == static_cast<size_t>(-1))
-        return std::nullopt;
-    output.resize(output.size() - out_left);
-    return output;
-}
+using test_support::iconv_convert;
 
 TEST(CodePages, EveryByteSurvivesUtf8)
 {
@@ -141,21 +123,8 @@ TEST(TextFiles, EveryEncodingOfOneTextReadsTheSame)
     std::string const text = "El río Guadalquivir nace en Jaén, ¿y qué?\r\nAquí “más” — ñ Ñ ü.";
     std::string const oem = utf8_to_oem(text);
     ASSERT_EQ(oem.substr(0, 8), "El r\xA1o G");
-    auto const little = iconv_convert("UTF-16LE", "UTF-8", text);
-    auto const big = iconv_convert("UTF-16BE", "UTF-8", text);
-    ASSERT_TRUE(little && big);
-    struct Case {
-        const char* name;
-        std::string bytes;
-    } const cases[] = {
-        { "UTF-8", text },
-        { "UTF-8 with its mark", "\xEF\xBB\xBF" + text },
-        { "UTF-16 little-endian", "\xFF\xFE" + *little },
-        { "UTF-16 big-endian", "\xFE\xFF" + *big },
-        { "CP1252", utf8_to_ansi(text) },
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(text_file_to_oem(c.bytes), oem) << c.name;
+    for (const test_support::SavedText& saved : test_support::saved_texts(text))
+        EXPECT_EQ(text_file_to_oem(saved.bytes), oem) << saved.encoding;
 }
 
 TEST(TextFiles, BadUnitsAndCharactersOutsideThePageGiveQuestionMarks)
