@@ -34,9 +34,9 @@ vok::Status read_reading_text(Engine&, std::string_view path, std::string* conte
 
 // RDATAESP(section, path, width, keep code page, paired): the reading text of `path` laid
 // out as text rows. The section code is not used. The file is converted to OEM as
-// read_reading_text does unless `keep_code_page`. For the marked text of the current language ("len\tote<n>.tx" of
-// the install folder) it first draws the target phrase `cFraseM` from "len\frases<n>.tx"
-// and puts a blank and the phrase in place of every "(*)".
+// read_reading_text does, unless `keep_code_page`. For the marked text of the current
+// language ("len\tote<n>.tx" of the install folder) it first draws the target phrase
+// `cFraseM` from "len\frases<n>.tx" and puts a blank and the phrase in place of every "(*)".
 // A missing, unreadable or empty file gives no rows; `status`, when given, says why, naming
 // the file (an empty file is ok and gives no rows).
 std::string RDATAESP(Engine&, std::string_view section, std::string_view path, double width, bool keep_code_page,
