@@ -5,6 +5,7 @@
 #include "engine/progress/study_log.h"
 #include "engine/shell/shell.h"
 #include "engine/text/advice.h"
+#include "engine/text/rows.h"
 #include "platform/base/text.h"
 
 #include <algorithm>
@@ -103,7 +104,7 @@ void show_missing_text(
 bool text_is_there(LessonRun& run, std::string_view path, int missing_text = step_texts::missing_text)
 {
     std::string contents;
-    vok::Status const status = run.engine.files.read_file(path, &contents);
+    vok::Status const status = read_reading_text(run.engine, path, &contents);
     if (!status.is_ok()) {
         show_missing_text(run, path, status.is_not_found() ? std::string() : vok::file_messages::reason(run.state.aTa, status), missing_text);
         return false;

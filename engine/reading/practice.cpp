@@ -107,7 +107,7 @@ private:
             state.UltTextoSel = TEXTO;
         }
         std::string contents;
-        if (!m_engine.files.read_file(TEXTO, &contents).is_ok() || row_count(state.TodoEsp) == 0)
+        if (!read_reading_text(m_engine, TEXTO, &contents).is_ok() || row_count(state.TodoEsp) == 0)
             return std::nullopt;
 
         WEVAL = 0;

@@ -131,7 +131,7 @@ private:
     {
         EngineState& state = m_state;
         std::string contents;
-        m_engine.files.read_file(path, &contents);
+        read_reading_text(m_engine, path, &contents);
         state.TODO = contents;
         state.UltPalabraSel = CUENTA_PAL(contents);
     }

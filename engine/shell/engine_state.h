@@ -148,6 +148,7 @@ struct EngineState {
     int nVeces { 0 };
     std::string cFraseM; // target phrase of the phrase-spotting drills
     std::string cArc; // path of the chosen practice text
+    std::string chosen_file; // a practice text the student chose from a file, read as its bytes say
     std::string UltTextoSel; // path of the text read, for the log
     double UltPalabraSel { 0 }; // word count of the text read, for the log
     std::string TodoEsp; // laid-out text rows

@@ -196,6 +196,12 @@ std::string ORLEC(const vok::Translations& aTa, std::string_view lesson_name)
     };
     static constexpr Rank ranks[] = { { 184, "01" }, { 185, "02" }, { 186, "03" }, { 116, "04" }, { 187, "05" },
         { 115, "06" }, { 161, "08" } };
+    // The initial evaluation's Spanish name before text 184 became "Prueba inicial": a school's
+    // results files keep lines written under it for years, and they rank as the initial
+    // evaluation (the English name never changed).
+    static constexpr std::string_view former_initial_evaluation = "Eval. inicial";
+    if (holds(lesson_name, former_initial_evaluation))
+        return ranks[0].rank;
     for (Rank const& rank : ranks) {
         if (holds(lesson_name, aTa[rank.text]))
             return rank.rank;

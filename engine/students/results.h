@@ -18,7 +18,8 @@ struct Engine;
 inline constexpr int results_line_width = 91;
 
 // ORLEC: the lesson rank "01" to "08" of a lesson name (columns 1-15), by the first of texts
-// 184, 185, 186, 116, 187, 115 and 161 that it holds; "07" for none.
+// 184, 185, 186, 116, 187, 115 and 161 that it holds; "07" for none. A name holding the
+// initial evaluation's former name "Eval. inicial" ranks "01" as text 184 does.
 std::string ORLEC(const vok::Translations&, std::string_view lesson_name);
 // OREJ: the part rank "01" to "05" of a part field (columns 17-31), equal apart from trailing
 // blanks to one of the part descriptions 173 to 183; "05" for anything else.

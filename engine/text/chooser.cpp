@@ -104,9 +104,12 @@ std::string from_file(Engine& engine)
     std::optional<std::string> const path = desktop.open_file_dialog("*.txt");
     if (!path || vok::trim(*path).empty())
         return {};
+    // Saved by the student's own editor, so in whatever code page that one writes.
+    engine.state.chosen_file = *path;
     std::string contents;
-    vok::Status const status = engine.files.read_file(*path, &contents);
+    vok::Status const status = read_reading_text(engine, *path, &contents);
     if (!status.is_ok() || is_blank_text(contents)) {
+        engine.state.chosen_file.clear();
         desktop.message_box(with_message(engine.state.aTa, engine.state.aTa[texts::file_unusable], *path, status));
         return {};
     }
@@ -117,6 +120,7 @@ std::string from_file(Engine& engine)
 
 std::string ELIGE_TEXTO(Engine& engine)
 {
+    engine.state.chosen_file.clear();
     switch (ask(engine)) {
     case Choice::Clipboard:
         return from_clipboard(engine);

@@ -12,7 +12,8 @@ struct Hooks;
 
 // ELIGE_TEXTO(): asks on the engine window for the text in the clipboard, a file, or nothing.
 // A file comes from the open dialog on "*.txt"; the clipboard text is saved, converted to
-// ANSI, as "practica.txt" in the per-machine folder. Returns the chosen path; empty for a
+// ANSI, as "practica.txt" in the per-machine folder. A chosen file is also kept in
+// `chosen_file`, so that it is read as its bytes say. Returns the chosen path; empty for a
 // cancel, an empty clipboard or an empty or unreadable file (each told in a message box).
 std::string ELIGE_TEXTO(Engine&);
 

@@ -237,18 +237,30 @@ std::string draw_phrase(std::string_view phrase_file, long long hundredths_since
     return std::string(lines[static_cast<size_t>(chosen)]);
 }
 
+vok::Status read_reading_text(Engine& engine, std::string_view path, std::string* contents)
+{
+    vok::Status const read = engine.files.read_file(vok::trim(path), contents);
+    if (!read.is_ok())
+        return read;
+    std::string_view const chosen = vok::trim(engine.state.chosen_file);
+    if (!chosen.empty() && same_file(engine.files, path, chosen))
+        *contents = vok::text_file_to_oem(*contents);
+    else
+        *contents = vok::ansi_to_oem(*contents);
+    return read;
+}
+
 std::string RDATAESP(Engine& engine, std::string_view, std::string_view path, double width, bool keep_code_page,
     bool paired, vok::Status* status)
 {
     EngineState& state = engine.state;
     std::string contents;
-    vok::Status read = engine.files.read_file(vok::trim(path), &contents);
+    vok::Status const read = keep_code_page ? engine.files.read_file(vok::trim(path), &contents)
+                                            : read_reading_text(engine, path, &contents);
     if (status)
         *status = read;
     if (!read.is_ok())
         return {};
-    if (!keep_code_page)
-        contents = vok::ansi_to_oem(contents);
 
     if (same_file(engine.files, path, marked_text_path(state))) {
         std::string phrases;

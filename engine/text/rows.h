@@ -28,11 +28,15 @@ inline constexpr int row_text_length = 100;
 // blank row. A text of white space only, or a width below 1, gives no rows.
 std::string lay_out_text(std::string_view text, int width, bool paired);
 
+// The reading text of `path` in OEM. The course's texts are ANSI; the text the student chose
+// from a file (`EngineState::chosen_file`) is read as its bytes say (vok::text_file_to_oem).
+vok::Status read_reading_text(Engine&, std::string_view path, std::string* contents);
+
 // RDATAESP(section, path, width, keep code page, paired): the reading text of `path` laid
-// out as text rows. The section code is not used. The file is converted from ANSI to OEM
-// unless `keep_code_page`. For the marked text of the current language ("len\tote<n>.tx" of
-// the install folder) it first draws the target phrase `cFraseM` from "len\frases<n>.tx"
-// and puts a blank and the phrase in place of every "(*)".
+// out as text rows. The section code is not used. The file is converted to OEM as
+// read_reading_text does, unless `keep_code_page`. For the marked text of the current
+// language ("len\tote<n>.tx" of the install folder) it first draws the target phrase
+// `cFraseM` from "len\frases<n>.tx" and puts a blank and the phrase in place of every "(*)".
 // A missing, unreadable or empty file gives no rows; `status`, when given, says why, naming
 // the file (an empty file is ok and gives no rows).
 std::string RDATAESP(Engine&, std::string_view section, std::string_view path, double width, bool keep_code_page,

@@ -205,6 +205,38 @@ std::string utf8_to_bytes(std::string_view text, const Encoder& encoder)
     return out;
 }
 
+// UTF-16 after its byte-order mark. A lone surrogate, and an odd last byte, give one '?' each.
+std::string utf16_to_bytes(std::string_view text, bool big_endian, const Encoder& encoder)
+{
+    auto unit = [&](size_t at) -> char32_t {
+        auto const first = static_cast<unsigned char>(text[at]);
+        auto const second = static_cast<unsigned char>(text[at + 1]);
+        return big_endian ? char32_t((first << 8) | second) : char32_t((second << 8) | first);
+    };
+    auto is_high = [](char32_t u) { return u >= 0xD800 && u <= 0xDBFF; };
+    auto is_low = [](char32_t u) { return u >= 0xDC00 && u <= 0xDFFF; };
+
+    std::string out;
+    out.reserve(text.size() / 2);
+    size_t position = 0;
+    while (position + 1 < text.size()) {
+        char32_t code_point = unit(position);
+        position += 2;
+        if (is_high(code_point) && position + 1 < text.size() && is_low(unit(position))) {
+            code_point = 0x10000 + ((code_point - 0xD800) << 10) + (unit(position) - 0xDC00);
+            position += 2;
+        } else if (is_high(code_point) || is_low(code_point)) {
+            out += unknown;
+            continue;
+        }
+        if (code_point != byte_order_mark)
+            out += encoder.encode(code_point);
+    }
+    if (position < text.size())
+        out += unknown;
+    return out;
+}
+
 std::string recode(std::string_view text, const HighHalf& from, const Encoder& to)
 {
     std::string out(text);
@@ -224,6 +256,17 @@ std::string utf8_to_oem(std::string_view text) { return utf8_to_bytes(text, oem_
 std::string utf8_to_ansi(std::string_view text) { return utf8_to_bytes(text, ansi_encoder()); }
 std::string ansi_to_oem(std::string_view text) { return recode(text, ansi_high, oem_encoder()); }
 std::string oem_to_ansi(std::string_view text) { return recode(text, oem_high, ansi_encoder()); }
+
+std::string text_file_to_oem(std::string_view text)
+{
+    if (text.starts_with("\xFF\xFE"))
+        return utf16_to_bytes(text.substr(2), false, oem_encoder());
+    if (text.starts_with("\xFE\xFF"))
+        return utf16_to_bytes(text.substr(2), true, oem_encoder());
+    if (text.starts_with("\xEF\xBB\xBF") || is_valid_utf8(text))
+        return utf8_to_oem(text);
+    return ansi_to_oem(text);
+}
 
 bool is_valid_utf8(std::string_view text)
 {

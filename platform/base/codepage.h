@@ -20,6 +20,11 @@ std::string utf8_to_ansi(std::string_view);
 std::string ansi_to_oem(std::string_view);
 std::string oem_to_ansi(std::string_view);
 
+// A text file whose code page nobody recorded (one the user chose) in OEM, as its bytes say:
+// UTF-16 little- or big-endian after its byte-order mark (a lone surrogate or an odd last
+// byte gives '?'), UTF-8 after its mark or when valid, else ANSI.
+std::string text_file_to_oem(std::string_view);
+
 // No malformed sequence (see above); ASCII is valid UTF-8.
 bool is_valid_utf8(std::string_view);
 

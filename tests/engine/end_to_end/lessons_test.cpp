@@ -4,6 +4,9 @@
 
 #include "course_fixture.h"
 
+#include "support/file_bytes.h"
+#include "support/saved_texts.h"
+
 #include <gmock/gmock.h>
 
 using ::testing::Each;
@@ -152,6 +155,60 @@ namespace {
                 EXPECT_EQ(record.TEXTO, chosen_file);
                 EXPECT_EQ(record.PUNTAJE, 100);
             }
+            TearDown();
+        }
+    }
+
+    // A text the student saved, in each encoding an editor may use: the same pages, the same
+    // check lines, the same words and grade.
+    TEST_F(CourseRun, AChosenTextReadsTheSameInEveryEncodingItIsSaved)
+    {
+        std::string const ansi = test_support::file_bytes(folders.install / "len" / "lectura4_1.txt");
+        std::string const text = vok::ansi_to_utf8(ansi);
+        std::vector<std::vector<std::string>> first_screens;
+        std::vector<LogRecord> first_log;
+        for (const test_support::SavedText& saved : test_support::saved_texts(text)) {
+            SCOPED_TRACE(saved.encoding);
+            SetUp();
+            fs::path const own = folders.machine.parent_path() / "textos" / "pulpo.txt";
+            fs::create_directories(own.parent_path());
+            test_support::put_file_bytes(own, saved.bytes);
+            chosen_file = own.string();
+            // Every screen that shows the text: the console's rows and the captions shown.
+            std::vector<std::vector<std::string>> screens;
+            observer = [&](const vok::ScreenView& view) {
+                if (!view.shows("pulpo"))
+                    return;
+                std::vector<std::string> screen;
+                for (int row = 0; row < view.console.rows(); ++row)
+                    screen.push_back(view.console.row_text(row));
+                for (const vok::ControlState* control : view.controls.controls())
+                    if (view.controls.is_shown(control->id))
+                        screen.push_back(control->caption);
+                if (screens.empty() || screens.back() != screen)
+                    screens.push_back(std::move(screen));
+            };
+            ASSERT_EQ(run(331), 0);
+            std::vector<LogRecord> const log = log_records();
+            ASSERT_EQ(log.size(), 1u);
+            EXPECT_EQ(log[0].PUNTAJE, 100);
+            ASSERT_FALSE(screens.empty());
+            if (first_screens.empty()) {
+                // é and ñ as the course's code page has them, on a page.
+                bool const accents = std::any_of(screens.begin(), screens.end(), [](const std::vector<std::string>& screen) {
+                    return std::any_of(screen.begin(), screen.end(), [](const std::string& row) {
+                        return vok::contains(row, "tuvi\x82ramos") && vok::contains(row, "dise\xA4" "ar");
+                    });
+                });
+                EXPECT_TRUE(accents);
+                first_screens = screens;
+                first_log = log;
+            } else {
+                EXPECT_EQ(screens, first_screens);
+                EXPECT_EQ(log[0].PALABRAS, first_log[0].PALABRAS);
+                EXPECT_EQ(log[0].PPM, first_log[0].PPM);
+            }
+            observer = nullptr;
             TearDown();
         }
     }

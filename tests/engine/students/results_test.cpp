@@ -42,7 +42,7 @@ TEST(ResultsRanks, LessonAndPartRanksFollowTheirTexts)
         const char* lesson;
         const char* rank;
     } const lessons[] {
-        { "Prueba inicial", "01" }, { "Lección 1", "02" }, { "Lección 2", "03" }, { "Lección 3", "04" },
+        { "Prueba inicial", "01" }, { "Eval. inicial", "01" }, { "Lección 1", "02" }, { "Lección 2", "03" }, { "Lección 3", "04" },
         { "Lección 4", "05" }, { "Lección 5", "06" }, { "Centro", "07" }, { "Página", "07" },
         { "Centro libre", "08" }, { "Eval. Pág libre", "08" },
     };
@@ -408,6 +408,26 @@ TEST_F(ResultsWindow, TheListTitlesItsColumnsAndShowsWholeLines)
     EXPECT_GE(shown->rect.x, 3 + 2);
     EXPECT_LE(shown->rect.x + shown->rect.width, 3 + 626 - 2);
     EXPECT_TRUE(in_sight);
+}
+
+// Lines stored while the initial evaluation was "Eval. inicial" stay first with those stored
+// since, on screen and in the report.
+TEST_F(ResultsWindow, TheInitialEvaluationUnderItsFormerNameSortsFirstByLesson)
+{
+    files.files["c:\\resulta.tx"] = results_file({
+        { "Lección 4", "Visual página", 250, 80, { 3, 3, 2024 }, "10:00:00" },
+        { "Eval. inicial", " ", 150, 90, { 2, 3, 2023 }, "09:00:00" },
+        { "Lección 1", "Visual centro", 300, 90, { 1, 3, 2024 }, "11:00:00" },
+        { "Centro", "Práct. centro", 400, 90, { 4, 3, 2024 }, "11:00:00" },
+        { "Prueba inicial", " ", 180, 90, { 28, 2, 2024 }, "09:00:00" },
+    });
+    vok::ScriptOperator script;
+    script.then(click_caption("Lección")).then(note()).then(finish());
+    EXPECT_EQ(run(std::move(script)), 0);
+    std::vector<std::string> const by_lesson { "Eval. inicial//150", "Prueba inicial//180", "Lección 1/Visual centro/300",
+        "Lección 4/Visual página/250", "Centro/Práct. centro/400" };
+    EXPECT_EQ(listed, (std::vector<std::vector<std::string>> { by_lesson }));
+    EXPECT_EQ(reported, (std::vector<std::vector<std::string>> { by_lesson }));
 }
 
 TEST_F(ResultsWindow, CloseRequestsAndEnterSortAgainButNeverEndIt)

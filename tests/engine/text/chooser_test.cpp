@@ -9,6 +9,7 @@
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+using namespace std::literals;
 
 namespace {
 
@@ -82,6 +83,44 @@ TEST_F(Chooser, ChosenFileIsThePath)
     EXPECT_EQ(engine::ELIGE_TEXTO(engine), "/home/ana/libro.txt");
     EXPECT_THAT(desktop.boxes(), IsEmpty());
     EXPECT_TRUE(desktop.transcript().contains("*.txt"));
+}
+
+// Editors save a text in UTF-8, with or without its mark, or UTF-16; older ones in ANSI.
+TEST_F(Chooser, AChosenFileReadsTheSameInEveryEncodingAndTheCourseTextsStayAnsi)
+{
+    std::string const le = "\xFF\xFE" "E\0l\0 \0r\0\xED\0o\0 \0J\0a\0\xE9\0n\0 \0m\0\xE1\0s\0\r\0\n\0\xAC\x20"s;
+    std::string const be = "\xFE\xFF" "\0E\0l\0 \0r\0\xED\0o\0 \0J\0a\0\xE9\0n\0 \0m\0\xE1\0s\0\r\0\n\x20\xAC"s;
+    struct Case {
+        const char* name;
+        std::string bytes;
+    } const cases[] = {
+        { "UTF-8", "El r\xC3\xADo Ja\xC3\xA9n m\xC3\xA1s\r\n\xE2\x82\xAC" },
+        { "UTF-8 with its mark", "\xEF\xBB\xBF" "El r\xC3\xADo Ja\xC3\xA9n m\xC3\xA1s\r\n\xE2\x82\xAC" },
+        { "UTF-16 little-endian", le },
+        { "UTF-16 big-endian", be },
+        { "CP1252", "El r\xEDo Ja\xE9n m\xE1s\r\n\x80" },
+    };
+    // í ó é á in OEM; the euro sign has no form there.
+    std::vector<std::string> const page { "El r\xA1o Ja\x82n m\xA0s ?" };
+    for (const Case& c : cases) {
+        files.files["/home/ana/rio.txt"] = c.bytes;
+        choose("Archivo de texto", { vok::steps::answer_file("/home/ana/rio.txt") });
+        ASSERT_EQ(engine::ELIGE_TEXTO(engine), "/home/ana/rio.txt") << c.name;
+        EXPECT_EQ(kit_test::trimmed_rows(engine::RDATAESP(engine, "", "/home/ana/rio.txt", 40, false, false)), page) << c.name;
+    }
+    EXPECT_THAT(desktop.boxes(), IsEmpty());
+
+    // The course's own texts keep their code page, even where their bytes would pass for UTF-8:
+    // "CafÃ©" stays four letters and two.
+    files.files["\\kolvam\\len\\lectura1_1.txt"] = "Caf\xC3\xA9";
+    EXPECT_EQ(kit_test::trimmed_rows(engine::RDATAESP(engine, "", "\\kolvam\\len\\lectura1_1.txt", 40, false, false)),
+        (std::vector<std::string> { "Caf\xC7\xB8" }));
+
+    // A UTF-16 file of blanks holds no text.
+    files.files["/home/ana/blancos.txt"] = "\xFF\xFE \0\r\0\n\0"s;
+    choose("Archivo de texto", { vok::steps::answer_file("/home/ana/blancos.txt"), vok::steps::answer_box() });
+    EXPECT_EQ(engine::ELIGE_TEXTO(engine), "");
+    EXPECT_THAT(desktop.boxes(), ElementsAre("El archivo no sirve."));
 }
 
 TEST_F(Chooser, EmptyOrMissingFileIsToldAndNotChosen)

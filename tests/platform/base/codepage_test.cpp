@@ -1,14 +1,16 @@
 #include "platform/base/codepage.h"
 
-#include <gtest/gtest.h>
+#include "support/saved_texts.h"
 
-#include <iconv.h>
+#include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 
 namespace vok {
 namespace {
+
+using namespace std::literals;
 
 std::string every_byte()
 {
@@ -18,25 +20,7 @@ std::string every_byte()
     return bytes;
 }
 
-// The C library's converter, as an independent check; nothing when it refuses the input.
-std::optional<std::string> iconv_convert(const char* to, const char* from, const std::string& text)
-{
-    iconv_t converter = iconv_open(to, from);
-    if (converter == reinterpret_cast<iconv_t>(-1))
-        return std::nullopt;
-    std::string input = text;
-    std::string output(text.size() * 4 + 4, '\0');
-    char* in = input.data();
-    size_t in_left = input.size();
-    char* out = output.data();
-    size_t out_left = output.size();
-    size_t result = iconv(converter, &in, &in_left, &out, &out_left);
-    iconv_close(converter);
-    if (result == static_cast<size_t>(-1))
-        return std::nullopt;
-    output.resize(output.size() - out_left);
-    return output;
-}
+using test_support::iconv_convert;
 
 TEST(CodePages, EveryByteSurvivesUtf8)
 {
@@ -130,6 +114,39 @@ TEST(CodePages, AgreeWithIconvWhereItAccepts)
             EXPECT_EQ(ansi_to_utf8(one), *expected) << "CP1252 byte " << byte;
         }
     }
+}
+
+
+// A file a user chose: the same text in each encoding an editor may save it in reads the same.
+TEST(TextFiles, EveryEncodingOfOneTextReadsTheSame)
+{
+    std::string const text = "El río Guadalquivir nace en Jaén, ¿y qué?\r\nAquí “más” — ñ Ñ ü.";
+    std::string const oem = utf8_to_oem(text);
+    ASSERT_EQ(oem.substr(0, 8), "El r\xA1o G");
+    for (const test_support::SavedText& saved : test_support::saved_texts(text))
+        EXPECT_EQ(text_file_to_oem(saved.bytes), oem) << saved.encoding;
+}
+
+TEST(TextFiles, BadUnitsAndCharactersOutsideThePageGiveQuestionMarks)
+{
+    struct Case {
+        std::string_view bytes, oem;
+    };
+    const Case cases[] = {
+        { "", "" },
+        { "plain ASCII", "plain ASCII" },
+        { "caf\xE9 \x80", "caf\x82 ?" },                       // not UTF-8: ANSI, where € has no OEM form
+        { "\xEF\xBB\xBF" "caf\xE9", "caf?" },                  // the mark says UTF-8: a bad byte is one '?'
+        { "\xFF\xFE" "a\0" "\x00\xD8" "b\0"sv, "a?b" },          // lone high surrogate
+        { "\xFF\xFE" "a\0" "\x00\xDC" "b\0"sv, "a?b" },          // lone low surrogate
+        { "\xFF\xFE" "a\0" "\x3D\xD8\x00\xDE" "b\0"sv, "a?b" }, // a pair: one character outside the page
+        { "\xFF\xFE" "a\0" "\x3D\xD8"sv, "a?" },                 // a high surrogate at the end
+        { "\xFF\xFE" "a\0b"sv, "a?" },                            // an odd last byte
+        { "\xFE\xFF" "\0a\xD8\x00" "\0b"sv, "a?b" },             // big-endian lone surrogate
+        { "\xFF\xFE" "\xFF\xFE" "a\0" "\xAC\x20"sv, "a?" },      // a second mark dropped; € not in OEM
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(text_file_to_oem(c.bytes), c.oem) << testing::PrintToString(std::string(c.bytes));
 }
 
 }
