@@ -15,6 +15,8 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
+#include <iterator>
 #include <sstream>
 #include <sys/wait.h>
 
@@ -33,6 +35,19 @@ void add_student(const fs::path& table, const std::string& name)
     });
 }
 
+// An install folder below `root` asking for the results window, with `students` in this order,
+// the last of them the current student.
+vok::Folders results_install(const fs::path& root, std::initializer_list<std::string> students)
+{
+    vok::Folders const folders = test_support::folders_below(root);
+    EXPECT_TRUE(test_support::build_install_folder(folders));
+    write(folders.install / "CTL" / "SECUEN.CIA", "KOLVA401000");
+    for (const std::string& name : students)
+        add_student(folders.install / "ALUMNOS.DBF", name);
+    write(folders.machine / "UltAlumno.tx", *std::prev(students.end()));
+    return folders;
+}
+
 std::string today()
 {
     std::time_t const now = std::time(nullptr);
@@ -46,13 +61,8 @@ std::string today()
 TEST(ResultsProgram, SortsPrintsEachOrderAndFinishEndsTheProcess)
 {
     test_support::TemporaryFolder const root { "vok-results" };
-    vok::Folders const folders = test_support::folders_below(root.path());
-    ASSERT_TRUE(test_support::build_install_folder(folders));
-    write(folders.install / "CTL" / "SECUEN.CIA", "KOLVA401000");
     // ANABEL first: the window must not take her results for ANA's.
-    add_student(folders.install / "ALUMNOS.DBF", "ANABEL");
-    add_student(folders.install / "ALUMNOS.DBF", "ANA");
-    write(folders.machine / "UltAlumno.tx", "ANA");
+    vok::Folders const folders = results_install(root.path(), { "ANABEL", "ANA" });
     write(folders.machine / "resulta.tx",
         results_file({
             { "Lección 2", "Visual columnas", 250, 40, { 29, 2, 2024 }, "10:00:00" },
@@ -127,11 +137,7 @@ TEST(ResultsProgram, SortsPrintsEachOrderAndFinishEndsTheProcess)
 TEST(ResultsProgram, PrintNamesTheEditorItCouldNotStartAndWhereTheReportIs)
 {
     test_support::TemporaryFolder const root { "vok-results" };
-    vok::Folders const folders = test_support::folders_below(root.path());
-    ASSERT_TRUE(test_support::build_install_folder(folders));
-    write(folders.install / "CTL" / "SECUEN.CIA", "KOLVA401000");
-    add_student(folders.install / "ALUMNOS.DBF", "ANA");
-    write(folders.machine / "UltAlumno.tx", "ANA");
+    vok::Folders const folders = results_install(root.path(), { "ANA" });
     fs::path const editor = root / "my editor.sh";
     write(editor, "#!/bin/sh\nprintf '[%s]' \"$@\" > '" + (root / "arguments").string() + "'\n");
     fs::permissions(editor, fs::perms::owner_all);
