@@ -191,7 +191,7 @@ bool BITACOR(Engine& engine, std::string_view start_time, double start_period, s
     UNLOQUEA(engine);
     if (!appended.is_ok()) {
         log->go_bottom();
-        engine.desktop.message_box(table_problem(engine, file_texts::record_not_added, *log, appended));
+        engine.desktop.message_box(file_problem(engine, file_texts::record_not_added, *log, appended));
         return false;
     }
     if (!refused.is_ok())

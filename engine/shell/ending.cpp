@@ -28,7 +28,7 @@ std::string file_problem(const Engine& engine, int text, std::string_view path, 
     return vok::file_messages::problem(engine.state.aTa, engine.state.aTa[text], path, status);
 }
 
-std::string table_problem(Engine& engine, int text, const vok::dbf::Table& table, const vok::Status& status)
+std::string file_problem(Engine& engine, int text, const vok::dbf::Table& table, const vok::Status& status)
 {
     return file_problem(engine, text, vok::file_messages::system_path(engine.files, table.path()), status);
 }
@@ -36,7 +36,7 @@ std::string table_problem(Engine& engine, int text, const vok::dbf::Table& table
 std::string record_problem(Engine& engine, const vok::dbf::Table& table, const vok::Status& status)
 {
     bool const cut = status.finding() == vok::Status::Finding::ValueTooWide;
-    return table_problem(engine, cut ? file_texts::value_cut : file_texts::record_not_written, table, status);
+    return file_problem(engine, cut ? file_texts::value_cut : file_texts::record_not_written, table, status);
 }
 
 void open_table(Engine& engine, int area, std::string_view path, std::string_view alias, std::string_view display_name)

@@ -25,7 +25,7 @@ LockOutcome lock_with_retries(Engine& engine, int message)
             // Only a lock another program holds is worth waiting for; any other failure (a
             // table this machine may not write) is said as it is, at once.
             if (!locked.is_locked()) {
-                engine.desktop.message_box(table_problem(engine, file_texts::not_locked, *table, locked));
+                engine.desktop.message_box(file_problem(engine, file_texts::not_locked, *table, locked));
                 return LockOutcome::Refused;
             }
         }

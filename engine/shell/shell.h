@@ -45,7 +45,7 @@ inline constexpr int not_locked = 768;
 // Text `text`, then the file `path` (system style) by its place and the reason of `status`.
 std::string file_problem(const Engine&, int text, std::string_view path, const vok::Status&);
 // Text `text` about `table`, named by its place, and the reason of `status`.
-std::string table_problem(Engine&, int text, const vok::dbf::Table&, const vok::Status&);
+std::string file_problem(Engine&, int text, const vok::dbf::Table&, const vok::Status&);
 // A record of `table` that could not be written: a value too wide for its field, or else.
 std::string record_problem(Engine&, const vok::dbf::Table&, const vok::Status&);
 

@@ -55,7 +55,7 @@ bool append_locked(Engine& engine, const std::function<vok::Status(vok::dbf::Tab
     });
     UNLOQUEA(engine);
     if (!status.is_ok())
-        engine.desktop.message_box(table_problem(engine, file_texts::record_not_added, *table, status));
+        engine.desktop.message_box(file_problem(engine, file_texts::record_not_added, *table, status));
     else if (!refused.is_ok())
         engine.desktop.message_box(record_problem(engine, *table, refused));
     return status.is_ok();
