@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <system_error>
+#include <unistd.h>
 
 namespace vok::file_messages {
 
@@ -24,51 +25,100 @@ bool in_folder(std::string_view path, std::string_view prefix)
     return path.size() >= prefix.size() && to_upper(path.substr(0, prefix.size())) == prefix;
 }
 
-bool says_error(const Status& status, int number)
+struct ErrorText {
+    int number;
+    int text;
+};
+
+// Every error the course's file and lock calls can meet.
+constexpr ErrorText error_texts[] = {
+    { ENOSPC, texts::disk_full },
+    { EDQUOT, texts::disk_full },
+    { EACCES, texts::no_permission },
+    { EPERM, texts::no_permission },
+    { EROFS, texts::read_only_file_system },
+    { EFBIG, texts::file_too_large },
+    { EISDIR, texts::is_folder },
+    { ENOENT, texts::does_not_exist },
+    { EIO, texts::device_error },
+    // A lock or write on a file this run opened only for reading.
+    { EBADF, texts::read_only_here },
+    { ENOLCK, texts::no_locks },
+    { EAGAIN, texts::try_again },
+    { EWOULDBLOCK, texts::try_again },
+    { ENOTDIR, texts::not_a_folder },
+    { ELOOP, texts::link_loop },
+    { ENAMETOOLONG, texts::name_too_long },
+    { EMFILE, texts::too_many_open },
+    { ENFILE, texts::too_many_open },
+    { ENOMEM, texts::out_of_memory },
+    { EBUSY, texts::used_by_system },
+    { ETXTBSY, texts::running_program },
+    { ESTALE, texts::stale },
+    { EINVAL, texts::not_allowed_here },
+};
+
+int finding_text(Status::Finding finding)
 {
-    return status.detail().find(std::generic_category().message(number)) != std::string::npos;
+    switch (finding) {
+    case Status::Finding::NotAFile:
+        return texts::not_a_file;
+    case Status::Finding::TooLarge:
+        return texts::larger_than_read;
+    case Status::Finding::TooShort:
+        return texts::table_too_short;
+    case Status::Finding::HeaderCut:
+        return texts::header_cut;
+    case Status::Finding::NotATable:
+        return texts::not_a_table;
+    case Status::Finding::Damaged:
+        return texts::table_damaged;
+    case Status::Finding::ValueTooWide:
+        return texts::value_too_wide;
+    case Status::Finding::NoSuchField:
+        return texts::no_such_field;
+    case Status::Finding::HeldByOther:
+        return texts::held_by_other;
+    case Status::Finding::ProgramFailed:
+        return texts::program_failed;
+    case Status::Finding::None:
+        break;
+    }
+    return texts::no_reason;
+}
+
+// The place of a file and, when the operation failed, its reason.
+std::string failure(const Translations& aTa, std::string_view path, const Status& status)
+{
+    if (status.is_ok())
+        return place(aTa, path);
+    return place(aTa, path) + ": " + reason(aTa, status);
 }
 
 }
 
 bool write_refused(const Status& status)
 {
-    return says_error(status, EROFS) || says_error(status, EACCES) || says_error(status, EPERM);
+    int const number = status.error_number();
+    return number == EROFS || number == EACCES || number == EPERM;
 }
 
 std::string reason(const Translations& aTa, const Status& status)
 {
-    std::string const& detail = status.detail();
-    auto says = [&detail](std::string_view words) { return detail.find(words) != std::string::npos; };
-    struct Known {
-        int number;
-        int text;
-    };
-    static constexpr Known known[] = {
-        { ENOSPC, texts::disk_full },
-        { EDQUOT, texts::disk_full },
-        { EACCES, texts::no_permission },
-        { EPERM, texts::no_permission },
-        { EROFS, texts::read_only_file_system },
-        { EFBIG, texts::file_too_large },
-        { EISDIR, texts::is_folder },
-        { ENOENT, texts::does_not_exist },
-        { EIO, texts::device_error },
-        // A lock or write on a file this run opened only for reading.
-        { EBADF, texts::read_only_here },
-    };
-    for (const Known& entry : known) {
-        if (says_error(status, entry.number))
-            return text_or(aTa, entry.text, detail);
+    if (int const number = status.error_number(); number != 0) {
+        for (const ErrorText& entry : error_texts) {
+            if (entry.number == number)
+                return text_or(aTa, entry.text, status.detail());
+        }
+        return text_or(aTa, texts::system_error_number, status.detail()) + std::to_string(number);
     }
-    // The platform's own words for some of them.
-    if (says("the disk is full"))
-        return text_or(aTa, texts::disk_full, detail);
-    if (says("it is a folder"))
-        return text_or(aTa, texts::is_folder, detail);
-    if (says("not a file") || says("not a regular file"))
-        return text_or(aTa, texts::not_a_file, detail);
-    return detail;
+    int const text = finding_text(status.finding());
+    std::string said = text_or(aTa, text, status.detail());
+    // A finding about a field names it.
+    bool const names_field = status.finding() == Status::Finding::ValueTooWide || status.finding() == Status::Finding::NoSuchField;
+    if (names_field && !aTa[text].empty())
+        said += status.subject();
+    return said;
 }
 
 std::string place(const Translations& aTa, std::string_view path)
@@ -87,9 +137,22 @@ std::string place(const Translations& aTa, std::string_view path)
     return named(path);
 }
 
-std::string failure(const Translations& aTa, std::string_view path, const Status& status)
+std::string system_path(FileSystem& files, const std::filesystem::path& native)
 {
-    return place(aTa, path) + ": " + reason(aTa, status);
+    for (std::string_view prefix : { install_prefix, machine_prefix }) {
+        std::filesystem::path const relative = native.lexically_relative(files.resolve(prefix));
+        if (relative.empty() || *relative.begin() == "..")
+            continue;
+        std::string path = std::string(prefix) + relative.string();
+        std::replace(path.begin(), path.end(), '/', '\\');
+        return path;
+    }
+    return native.filename().string();
+}
+
+std::string problem(const Translations& aTa, std::string_view text, std::string_view path, const Status& status)
+{
+    return std::string(text) + "\r\n" + failure(aTa, path, status);
 }
 
 std::string table_problem(const Translations& aTa, std::string_view path, const std::filesystem::path& native, const Status& status)
@@ -111,10 +174,14 @@ std::string table_problem(const Translations& aTa, std::string_view path, const 
     return message;
 }
 
-std::string folder_not_writable(const Translations& aTa, std::string_view path, const std::filesystem::path& native_folder)
+std::string not_writable(const Translations& aTa, std::string_view path, const std::filesystem::path& native)
 {
+    std::filesystem::path const folder = native.parent_path();
+    // A folder this machine may write in holds a table that alone is read-only.
+    if (::access(folder.c_str(), W_OK) == 0)
+        return aTa[texts::table_read_only] + "\r\n" + place(aTa, path) + "\r\n" + aTa[texts::ask_for_table_write_access];
     int const text = in_folder(path, machine_prefix) ? texts::machine_folder_read_only : texts::install_folder_read_only;
-    return aTa[text] + " " + native_folder.string() + "\r\n" + aTa[texts::ask_for_write_access];
+    return aTa[text] + " " + folder.string() + "\r\n" + aTa[texts::ask_for_write_access];
 }
 
 std::string translations_unusable(int language)

@@ -64,6 +64,8 @@ private:
     int m_descriptor;
 };
 
+Status system_failure(int error) { return Status::io_error(error_text(error)).with_error_number(error); }
+
 Status read_all(int descriptor, std::string* contents)
 {
     contents->clear();
@@ -74,13 +76,13 @@ Status read_all(int descriptor, std::string* contents)
         if (count < 0 && errno == EINTR)
             continue;
         if (count < 0)
-            return Status::io_error(error_text(errno));
+            return system_failure(errno);
         if (count == 0)
             return Status::ok();
         contents->append(buffer, static_cast<std::size_t>(count));
         offset += count;
         if (contents->size() > 1024 * 1024)
-            return Status::invalid("larger than a launch request file can be");
+            return Status::invalid("larger than a launch request file can be").with_finding(Status::Finding::TooLarge);
     }
 }
 
@@ -92,11 +94,11 @@ Status write_all(int descriptor, std::string_view contents)
         if (count < 0 && errno == EINTR)
             continue;
         if (count < 0)
-            return Status::io_error(error_text(errno));
+            return system_failure(errno);
         written += static_cast<std::size_t>(count);
     }
     if (::fsync(descriptor) != 0 && errno != EINVAL)
-        return Status::io_error(error_text(errno));
+        return system_failure(errno);
     return Status::ok();
 }
 
@@ -122,8 +124,10 @@ void RequestLock::release()
 
 Status write_request(const fs::path& file, std::string_view code, Clock& clock, int patience, RequestLock* lock)
 {
-    auto failure = [&file](const std::string& reason) {
-        return Status::io_error("Cannot write " + file.string() + ": " + reason);
+    auto failure = [&file](const Status& cause) {
+        return Status::io_error("Cannot write " + file.string() + ": " + cause.message(), cause.message())
+            .with_error_number(cause.error_number())
+            .with_finding(cause.finding());
     };
     lock->release();
 
@@ -134,22 +138,25 @@ Status write_request(const fs::path& file, std::string_view code, Clock& clock, 
     for (;;) {
         current.reset(::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666));
         if (current.get() < 0)
-            return failure(error_text(errno));
+            return failure(system_failure(errno));
         if (set_whole_file_lock(current.get(), F_WRLCK)) {
             if (same_file(current.get(), file))
                 break;
             continue;
         }
         if (errno != EAGAIN && errno != EACCES)
-            return failure(error_text(errno));
+            return failure(system_failure(errno));
         if (clock.monotonic() >= give_up)
-            return Status::locked(file.string() + " is held by another launcher whose engine has not started yet.");
+            return Status::locked(file.string() + " is held by another launcher whose engine has not started yet.")
+                .with_finding(Status::Finding::HeldByOther);
         clock.pause(10);
     }
 
     std::string contents;
     if (Status const read = read_all(current.get(), &contents); !read.is_ok())
-        return Status::io_error("Cannot read " + file.string() + ": " + read.message());
+        return Status::io_error("Cannot read " + file.string() + ": " + read.message(), read.message())
+            .with_error_number(read.error_number())
+            .with_finding(read.finding());
     std::string const updated = with_action_code(contents, code);
 
     // Written beside it and renamed over it, so no reader ever sees half a file. The new file
@@ -165,18 +172,18 @@ Status write_request(const fs::path& file, std::string_view code, Clock& clock, 
             break;
     }
     if (written.get() < 0)
-        return failure(error_text(errno));
+        return failure(system_failure(errno));
     struct stat mode {};
     if (::fstat(current.get(), &mode) == 0)
         ::fchmod(written.get(), mode.st_mode & 07777);
     Status status = write_all(written.get(), updated);
     if (status.is_ok() && !set_whole_file_lock(written.get(), F_WRLCK))
-        status = Status::io_error(error_text(errno));
+        status = system_failure(errno);
     if (status.is_ok() && ::rename(temporary.c_str(), file.c_str()) != 0)
-        status = Status::io_error(error_text(errno));
+        status = system_failure(errno);
     if (!status.is_ok()) {
         ::unlink(temporary.c_str());
-        return failure(status.message());
+        return failure(status);
     }
     lock->m_descriptor = written.release();
     return Status::ok();

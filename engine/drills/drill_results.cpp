@@ -50,7 +50,7 @@ bool write_student_record(Engine& engine, Write write)
             status = refused;
         UNLOQUEA(engine);
         if (!status.is_ok())
-            engine.desktop.message_box(record_problem(engine.state, students, status));
+            engine.desktop.message_box(record_problem(engine, students, status));
         written = status.is_ok();
     }
     engine.tables.select(previous);

@@ -56,7 +56,7 @@ std::string read_descriptions(Engine& engine)
     if (status.is_ok())
         return contents;
     if (!status.is_not_found())
-        engine.desktop.message_box(file_problem(engine.state, file_texts::unreadable, path, status));
+        engine.desktop.message_box(file_problem(engine, file_texts::unreadable, path, status));
     return {};
 }
 

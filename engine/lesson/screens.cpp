@@ -205,7 +205,7 @@ std::string text_information(LessonRun& run, const Section& section, std::string
     std::string text = information_text(engine, title_file, CUENTA_PAL(state.TODO), by_rows ? 278 : 274, run.papag);
     // A text that cannot be read still gets its screen, with the reason below the counts.
     if (!status.is_ok())
-        text += std::string(crlf) + std::string(crlf) + file_problem(state, file_texts::unreadable, text_file, status);
+        text += std::string(crlf) + std::string(crlf) + file_problem(engine, file_texts::unreadable, text_file, status);
     return text;
 }
 

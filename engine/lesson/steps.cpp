@@ -91,13 +91,10 @@ bool holds_no_text(std::string_view contents)
     });
 }
 
-void show_missing_text(
-    LessonRun& run, std::string_view path, std::string_view reason = {}, int text = step_texts::missing_text)
+// A missing or empty text needs no reason (`status` ok): the message says so.
+void show_missing_text(LessonRun& run, std::string_view path, const vok::Status& status = vok::Status::ok(), int text = step_texts::missing_text)
 {
-    std::string message = run.state.aTa[text] + "\r\n" + std::string(path);
-    if (!reason.empty())
-        message += "\r\n" + std::string(reason);
-    run.engine.desktop.message_box(message);
+    run.engine.desktop.message_box(file_problem(run.engine, text, path, status));
 }
 
 // A text that can be read and holds something to read; otherwise its message is shown.
@@ -106,7 +103,7 @@ bool text_is_there(LessonRun& run, std::string_view path, int missing_text = ste
     std::string contents;
     vok::Status const status = read_reading_text(run.engine, path, &contents);
     if (!status.is_ok()) {
-        show_missing_text(run, path, status.is_not_found() ? std::string() : vok::file_messages::reason(run.state.aTa, status), missing_text);
+        show_missing_text(run, path, status.is_not_found() ? vok::Status::ok() : status, missing_text);
         return false;
     }
     if (holds_no_text(contents)) {

@@ -191,11 +191,11 @@ bool BITACOR(Engine& engine, std::string_view start_time, double start_period, s
     UNLOQUEA(engine);
     if (!appended.is_ok()) {
         log->go_bottom();
-        engine.desktop.message_box(file_problem(state, file_texts::record_not_added, log->path().filename().string(), appended));
+        engine.desktop.message_box(file_problem(engine, file_texts::record_not_added, *log, appended));
         return false;
     }
     if (!refused.is_ok())
-        engine.desktop.message_box(record_problem(state, *log, refused));
+        engine.desktop.message_box(record_problem(engine, *log, refused));
 
     bool const own_text = vok::contains(lesson, state.aTa[161]);
     std::string const part = own_text ? std::string(file_name_of(vok::trim_right(state.UltTextoSel))) : DESCRIP(state, section);
@@ -212,7 +212,7 @@ bool BITACOR(Engine& engine, std::string_view start_time, double start_period, s
     // The log record is stored whatever becomes of the results line.
     std::string const results_path = state.cDirAct + std::string(results_file);
     if (vok::Status const appended = engine.files.append_file(results_path, line.format()); !appended.is_ok())
-        engine.desktop.message_box(file_problem(state, file_texts::not_appended, results_path, appended));
+        engine.desktop.message_box(file_problem(engine, file_texts::not_appended, results_path, appended));
     return true;
 }
 

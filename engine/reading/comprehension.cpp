@@ -184,14 +184,12 @@ private:
             distractor, block_width(m_width), clock.time_of_day() / 100, key_column(clock.time_of_day() / 100));
         if (lines.empty()) {
             bool const unreadable = !read.is_ok() && !read.is_not_found();
-            m_desktop.message_box(text(comprehension_texts::no_distractor) + "\r\n"
-                + (unreadable ? vok::file_messages::failure(m_state.aTa, m_distractor, read)
-                              : vok::file_messages::place(m_state.aTa, m_distractor)));
+            m_desktop.message_box(vok::file_messages::problem(
+                m_state.aTa, text(comprehension_texts::no_distractor), m_distractor, unreadable ? read : vok::Status::ok()));
             return false;
         }
         if (vok::Status const filled = fill_candidates(lines); !filled.is_ok()) {
-            m_desktop.message_box(text(comprehension_texts::no_candidates) + "\r\n"
-                + vok::file_messages::failure(state.aTa, candidates_path(), filled));
+            m_desktop.message_box(vok::file_messages::problem(state.aTa, text(comprehension_texts::no_candidates), candidates_path(), filled));
             return false;
         }
 

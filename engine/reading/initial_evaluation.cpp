@@ -85,9 +85,9 @@ bool text_is_there(Engine& engine, std::string_view path)
     if (read.is_ok() && CUENTA_PAL(contents) > 0)
         return true;
     const vok::Translations& aTa = engine.state.aTa;
+    // A missing or empty text needs no reason: the message says so.
     bool const unreadable = !read.is_ok() && !read.is_not_found();
-    engine.desktop.message_box(aTa[evaluation_texts::missing_text] + "\r\n"
-        + (unreadable ? vok::file_messages::failure(aTa, path, read) : vok::file_messages::place(aTa, path)));
+    engine.desktop.message_box(vok::file_messages::problem(aTa, aTa[evaluation_texts::missing_text], path, unreadable ? read : vok::Status::ok()));
     return false;
 }
 

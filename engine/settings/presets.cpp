@@ -27,16 +27,6 @@ template <typename State> auto flag_values(State& state)
     return std::array { &state.r6i, &state.r7i, &state.r8i, &state.r9i };
 }
 
-std::string native_path(Engine& engine, std::string_view path)
-{
-    return vok::utf8_to_oem(engine.files.resolve(path).string());
-}
-
-std::string with_reason(std::string_view text, std::string_view reason)
-{
-    return std::string(text) + "\r\n" + std::string(reason);
-}
-
 struct PresetLine {
     std::string line;
     bool missing { false };
@@ -52,8 +42,7 @@ PresetLine read_preset_line(Engine& engine, int preset)
     if (read.is_not_found())
         return { std::string(vok::preset::factory_line(preset)), true };
     if (!read.is_ok() || vok::preset::line_problem(line)) {
-        engine.desktop.message_box(
-            with_reason(engine.state.aTa[preset_texts::file_damaged], native_path(engine, path)));
+        engine.desktop.message_box(vok::file_messages::problem(engine.state.aTa, engine.state.aTa[preset_texts::file_damaged], path, read));
         return { std::string(vok::preset::factory_line(preset)), false };
     }
     return { line, false };
@@ -89,8 +78,7 @@ void set_level_flag_file(Engine& engine, bool level_b)
         return;
     vok::Status const status = level_b ? engine.files.write_file(path, "1") : engine.files.remove_file(path);
     if (!status.is_ok())
-        engine.desktop.message_box(
-            with_reason(engine.state.aTa[preset_texts::level_not_recorded], vok::file_messages::failure(engine.state.aTa, path, status)));
+        engine.desktop.message_box(vok::file_messages::problem(engine.state.aTa, engine.state.aTa[preset_texts::level_not_recorded], path, status));
 }
 
 void set_preset_values(EngineState& state, const vok::preset::Values& values)
@@ -236,7 +224,7 @@ Saved PGRABAR(Engine& engine, const PresetFields& fields)
     std::string const path = preset_file(state, *preset);
     vok::Status const written = engine.files.write_file(path, *line);
     if (!written.is_ok()) {
-        engine.desktop.message_box(with_reason(state.aTa[preset_texts::not_saved], vok::file_messages::failure(state.aTa, path, written)));
+        engine.desktop.message_box(vok::file_messages::problem(state.aTa, state.aTa[preset_texts::not_saved], path, written));
         return Saved::not_written;
     }
     return Saved::written;
@@ -277,7 +265,7 @@ void PCARGA(Engine& engine, double preset)
             first_failure = written;
     }
     if (!first_failure.is_ok())
-        engine.desktop.message_box(record_problem(state, *lessons, first_failure));
+        engine.desktop.message_box(record_problem(engine, *lessons, first_failure));
 }
 
 }

@@ -46,7 +46,7 @@ void choose_preset(Engine& engine)
     vok::Status const written = students->set_number("EDAD", EDAD);
     UNLOQUEA(engine);
     if (!written.is_ok())
-        engine.desktop.message_box(record_problem(state, *students, written));
+        engine.desktop.message_box(record_problem(engine, *students, written));
     state.W2_EDAD_Y = EDAD;
 }
 
@@ -100,7 +100,7 @@ void require_writable_tables(Engine& engine)
     for (std::string_view alias : { aliases::students, aliases::log }) {
         const vok::dbf::Table* table = engine.tables.alias(alias);
         if (table && !table->writable())
-            fatal_error(engine, vok::file_messages::folder_not_writable(engine.state.aTa, engine.state.cDirAct1, table->path().parent_path()));
+            fatal_error(engine, vok::file_messages::not_writable(engine.state.aTa, vok::file_messages::system_path(engine.files, table->path()), table->path()));
     }
 }
 

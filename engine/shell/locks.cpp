@@ -5,38 +5,50 @@ namespace engine {
 namespace {
 
 constexpr int lock_tries = 11;
+constexpr int record_busy = 395;
 constexpr int pause_between_tries = 100; // hundredths
 
+enum class LockOutcome { Granted, Busy, Refused };
+
 // Tries the selected area's current record, pausing after each refusal; after the last
-// refusal and its pause, the message and false.
-bool lock_with_retries(Engine& engine, int message)
+// refusal and its pause, the message and Busy.
+LockOutcome lock_with_retries(Engine& engine, int message)
 {
     if (!engine.state.lRed)
-        return true;
+        return LockOutcome::Granted;
     vok::dbf::Table* table = engine.tables.current();
     for (int attempt = 1; attempt <= lock_tries; ++attempt) {
         if (table) {
             vok::Status const locked = table->lock_record();
             if (locked.is_ok())
-                return true;
+                return LockOutcome::Granted;
             // Only a lock another program holds is worth waiting for; any other failure (a
             // table this machine may not write) is said as it is, at once.
             if (!locked.is_locked()) {
-                engine.desktop.message_box(file_problem(engine.state, file_texts::not_locked, table->path().filename().string(), locked));
-                return false;
+                engine.desktop.message_box(file_problem(engine, file_texts::not_locked, *table, locked));
+                return LockOutcome::Refused;
             }
         }
         engine.desktop.pause_for_key(pause_between_tries);
     }
     engine.desktop.message_box(engine.state.aTa[message]);
-    return false;
+    return LockOutcome::Busy;
 }
 
 }
 
-bool RLOQUEA(Engine& engine) { return lock_with_retries(engine, 395); }
+bool RLOQUEA(Engine& engine) { return lock_with_retries(engine, record_busy) == LockOutcome::Granted; }
 
-bool FLOQUEA(Engine& engine) { return lock_with_retries(engine, 396); }
+bool lock_saying_busy_twice(Engine& engine)
+{
+    LockOutcome const outcome = lock_with_retries(engine, record_busy);
+    // Only another machine's lock is said again: a refusal of another kind said its own reason.
+    if (outcome == LockOutcome::Busy)
+        engine.desktop.message_box(engine.state.aTa[record_busy]);
+    return outcome == LockOutcome::Granted;
+}
+
+bool FLOQUEA(Engine& engine) { return lock_with_retries(engine, 396) == LockOutcome::Granted; }
 
 void UNLOQUEA(Engine& engine)
 {

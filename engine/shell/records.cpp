@@ -109,7 +109,7 @@ bool WA_ALUX(Engine& engine)
         UNLOQUEA(engine);
         written = status.is_ok();
         if (!written)
-            engine.desktop.message_box(record_problem(engine.state, *students, status));
+            engine.desktop.message_box(record_problem(engine, *students, status));
     }
     tables.select(selected);
     return written;

@@ -42,10 +42,12 @@ inline constexpr int record_not_written = 504;
 inline constexpr int not_written = 505;
 inline constexpr int not_locked = 768;
 }
-// The text naming `file`, then on a new line the system's reason from `status`.
-std::string file_problem(const EngineState&, int text, std::string_view file, const vok::Status&);
+// Text `text`, then the file `path` (system style) by its place and the reason of `status`.
+std::string file_problem(const Engine&, int text, std::string_view path, const vok::Status&);
+// Text `text` about `table`, named by its place, and the reason of `status`.
+std::string file_problem(Engine&, int text, const vok::dbf::Table&, const vok::Status&);
 // A record of `table` that could not be written: a value too wide for its field, or else.
-std::string record_problem(const EngineState&, const vok::dbf::Table&, const vok::Status&);
+std::string record_problem(Engine&, const vok::dbf::Table&, const vok::Status&);
 
 // Opens a table of the run in a work area (shared in network mode, else exclusive). A table
 // in use by another program gives the fixed in-use message naming `display_name`; a missing
@@ -84,6 +86,8 @@ vok::Status write_student_buffer(vok::dbf::Table&, const EngineState&);
 // each failed one (a key ends it early and is consumed), then message 395 and false. A failure
 // other than another program's lock gives its own message (not_locked) and false at once.
 bool RLOQUEA(Engine&);
+// As RLOQUEA, for the screens that say message 395 once more after the lock routine did.
+bool lock_saying_busy_twice(Engine&);
 // The lock before an append: as RLOQUEA, with message 396.
 bool FLOQUEA(Engine&);
 // Releases the selected work area's record locks.

@@ -137,7 +137,7 @@ bool BORRA(Engine& engine)
         UNLOQUEA(engine);
         removed = status.is_ok();
         if (!removed)
-            engine.desktop.message_box(record_problem(engine.state, *students, status));
+            engine.desktop.message_box(record_problem(engine, *students, status));
     }
     tables.select(selected);
     if (!removed)
@@ -145,7 +145,7 @@ bool BORRA(Engine& engine)
     engine.desktop.message_box(aTa[texts::removed_opening] + name + aTa[texts::removed_closing]);
     std::string const current = engine.state.cDirAct + std::string(vok::student_file::name);
     if (vok::Status const erased = engine.files.remove_file(current); !erased.is_ok())
-        engine.desktop.message_box(aTa[texts::current_not_recorded] + "\r\n" + vok::file_messages::failure(aTa, current, erased));
+        engine.desktop.message_box(vok::file_messages::problem(aTa, aTa[texts::current_not_recorded], current, erased));
     return true;
 }
 

@@ -33,7 +33,6 @@ constexpr int already_registered = 132;
 constexpr int refused_name = 135;
 constexpr int letters_preview = 136;
 constexpr int highlight_preview = 137;
-constexpr int record_busy = 395;
 }
 
 constexpr int name_length = 20;
@@ -228,10 +227,8 @@ void Registration::MUESTRA()
 {
     if (!students().at_end()) {
         select_students();
-        if (!RLOQUEA(m_engine)) {
-            m_desktop.message_box(m_aTa[texts::record_busy]);
+        if (!lock_saying_busy_twice(m_engine))
             return;
-        }
         for (int role = 0; role < 3; ++role) {
             if (auto code = colour_code(m_indexes[role]))
                 students().set_text(colour_fields[role], *code);
@@ -334,14 +331,12 @@ bool Registration::take_stored_name()
 {
     if (!vok::student_file::is_active(students())) {
         select_students();
-        if (!RLOQUEA(m_engine)) {
-            m_desktop.message_box(m_aTa[texts::record_busy]);
+        if (!lock_saying_busy_twice(m_engine))
             return false;
-        }
         vok::Status const reactivated = students().set_text("STATUS", " ");
         UNLOQUEA(m_engine);
         if (!reactivated.is_ok()) {
-            m_desktop.message_box(record_problem(m_engine.state, students(), reactivated));
+            m_desktop.message_box(record_problem(m_engine, students(), reactivated));
             return false;
         }
         m_desktop.message_box(m_aTa[texts::reactivated_opening] + std::string(vok::trim(students().text("NOM")))

@@ -5,6 +5,7 @@
 #include "engine/shell/shell.h"
 #include "engine/students/report.h"
 #include "engine/text/advice.h"
+#include "platform/base/codepage.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -27,6 +28,8 @@ constexpr int advice = 260;
 constexpr int report_failed = 540;
 constexpr int editor_failed = 541;
 constexpr int results_unreadable = 542;
+constexpr int program_unusable = 811;
+constexpr int report_saved = 812;
 }
 
 // A translation text that is missing holds nothing and so matches nothing.
@@ -68,11 +71,13 @@ std::string sort_key(const vok::Translations& aTa, std::string_view line, Result
     return {};
 }
 
-// A message text, then the file's place and what went wrong, in the chosen language.
-std::string file_failed(const Engine& engine, int text, std::string_view path, const vok::Status& status)
+// The editor that could not show the report, why, and where the report is for another editor.
+std::string editor_failed(const Engine& engine, const vok::Status& shown, std::string_view report)
 {
     const vok::Translations& aTa = engine.state.aTa;
-    return aTa[text] + "\r\n" + vok::file_messages::failure(aTa, path, status);
+    std::string const program = shown.subject().empty() ? std::string() : " " + vok::utf8_to_oem(shown.subject());
+    return aTa[texts::editor_failed] + "\r\n" + aTa[texts::program_unusable] + program + ": " + vok::file_messages::reason(aTa, shown)
+        + "\r\n" + aTa[texts::report_saved] + " " + vok::utf8_to_oem(report);
 }
 
 std::string read_results(Engine& engine)
@@ -84,7 +89,7 @@ std::string read_results(Engine& engine)
         return contents;
     // A first-time student has no results file yet: an empty list says it all.
     if (!status.is_not_found())
-        engine.desktop.message_box(file_failed(engine, texts::results_unreadable, path, status));
+        engine.desktop.message_box(file_problem(engine, texts::results_unreadable, path, status));
     return {};
 }
 
@@ -163,15 +168,14 @@ ResultsWindow lay_out_window(Engine& engine, std::string& sele)
 // The Print button: the report of the last sort in the text editor, waited for.
 void print_report(Engine& engine, const vok::Status& report)
 {
-    const vok::Translations& aTa = engine.state.aTa;
     if (!report.is_ok()) {
         // The file may still hold an older report, which must not pass for this one.
-        engine.desktop.message_box(file_failed(engine, texts::report_failed, report_path(engine), report));
+        engine.desktop.message_box(file_problem(engine, texts::report_failed, report_path(engine), report));
         return;
     }
     std::string const path = engine.files.resolve(report_path(engine)).string();
     if (vok::Status const shown = engine.desktop.open_in_editor(path); !shown.is_ok())
-        engine.desktop.message_box(text_and_error(aTa, aTa[texts::editor_failed], shown));
+        engine.desktop.message_box(editor_failed(engine, shown, path));
 }
 
 // SALIR: the window taken down; the wait ends and the run with it.
@@ -312,7 +316,7 @@ void RESULTADOS(Engine& engine, bool first)
         std::vector<std::string> const sorted = sort_results(aTa, student, order_of(aTa, sele));
         report = write_report(engine, sorted);
         if (!report.is_ok())
-            desktop.message_box(file_failed(engine, texts::report_failed, report_path(engine), report));
+            desktop.message_box(file_problem(engine, texts::report_failed, report_path(engine), report));
         desktop.set_caption(window.list, joined_lines(sorted));
     }
 }

@@ -18,7 +18,7 @@ bool write_student_file(Engine& engine, StudentFileForm form, std::string_view N
     vok::Status const written = engine.files.write_file(path, contents);
     if (written.is_ok())
         return true;
-    engine.desktop.message_box(engine.state.aTa[not_recorded] + "\r\n" + vok::file_messages::failure(engine.state.aTa, path, written));
+    engine.desktop.message_box(vok::file_messages::problem(engine.state.aTa, engine.state.aTa[not_recorded], path, written));
     return false;
 }
 

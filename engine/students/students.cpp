@@ -67,9 +67,9 @@ NewStudent append_new_student(Engine& engine, std::string_view name, const std::
     });
     UNLOQUEA(engine);
     if (!status.is_ok())
-        engine.desktop.message_box(file_problem(engine.state, file_texts::record_not_added, table->path().filename().string(), status));
+        engine.desktop.message_box(file_problem(engine, file_texts::record_not_added, *table, status));
     else if (!refused.is_ok())
-        engine.desktop.message_box(record_problem(engine.state, *table, refused));
+        engine.desktop.message_box(record_problem(engine, *table, refused));
     return status.is_ok() ? NewStudent::added : NewStudent::not_added;
 }
 

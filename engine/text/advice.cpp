@@ -1,7 +1,5 @@
 #include "engine/text/advice.h"
 
-#include "engine/common/file_messages.h"
-
 #include "engine/shell/engine_state.h"
 #include "engine/text/callbacks.h"
 #include "platform/base/text.h"
@@ -70,13 +68,6 @@ AdviceLines cut_lines(std::string_view text, int limit, std::string_view opening
 }
 
 AdviceLines advice_lines(std::string_view text) { return cut_lines(text, advice_limit); }
-
-std::string text_and_error(const vok::Translations& aTa, std::string_view text, const vok::Status& status)
-{
-    if (status.is_ok() || status.message().empty())
-        return std::string(text);
-    return std::string(text) + "\r\n" + vok::file_messages::reason(aTa, status);
-}
 
 void DESP_AYUD(Engine& engine, std::string_view text)
 {

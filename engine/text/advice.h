@@ -44,10 +44,6 @@ void remove_advice_panel1(Engine&);
 // controls down. `ComeSug2` true meanwhile.
 void DESP_AYUD2(Engine&, std::string_view text);
 
-// A message text followed, on a line of its own, by what went wrong (when anything did), in the
-// chosen language.
-std::string text_and_error(const vok::Translations&, std::string_view text, const vok::Status&);
-
 // The message lines of DESP_MENS: the texts, trailing blanks removed, joined with one blank,
 // cut into three lines that start as one blank, limit 50; the lines that hold words, joined
 // by CR LF.

@@ -1,6 +1,5 @@
 #include "engine/text/chooser.h"
 
-#include "engine/common/file_messages.h"
 #include "engine/shell/engine_state.h"
 #include "engine/text/advice.h"
 #include "engine/shell/shell.h"
@@ -30,14 +29,6 @@ enum class Choice { None, Clipboard, File, Cancel };
 
 // Line ends as every file we write has them.
 bool is_blank_text(std::string_view text) { return text.find_first_not_of(" \t\r\n") == std::string_view::npos; }
-
-// A file that failed: the text, then the file and the system's reason on lines of their own.
-std::string with_message(const vok::Translations& aTa, std::string_view text, std::string_view file, const vok::Status& status)
-{
-    if (status.is_ok())
-        return std::string(text);
-    return std::string(text) + "\r\n" + std::string(file) + "\r\n" + vok::file_messages::reason(aTa, status);
-}
 
 Choice ask(Engine& engine)
 {
@@ -92,7 +83,7 @@ std::string from_clipboard(Engine& engine)
     std::string const path = engine.state.cDirAct + "practica.txt";
     vok::Status const status = engine.files.write_file(path, vok::oem_to_ansi(vok::with_crlf(*text)));
     if (!status.is_ok()) {
-        desktop.message_box(with_message(aTa, aTa[texts::not_saved], path, status));
+        desktop.message_box(file_problem(engine, texts::not_saved, path, status));
         return {};
     }
     return path;
@@ -110,7 +101,7 @@ std::string from_file(Engine& engine)
     vok::Status const status = read_reading_text(engine, *path, &contents);
     if (!status.is_ok() || is_blank_text(contents)) {
         engine.state.chosen_file.clear();
-        desktop.message_box(with_message(engine.state.aTa, engine.state.aTa[texts::file_unusable], *path, status));
+        desktop.message_box(file_problem(engine, texts::file_unusable, *path, status));
         return {};
     }
     return *path;
@@ -143,7 +134,7 @@ void write_reflowed_copy(Engine& engine)
     std::string const target = state.cDirAct + "texpae.tx";
     vok::Status const status = engine.files.write_file(target, vok::oem_to_ansi(rows));
     if (!status.is_ok())
-        engine.desktop.message_box(file_problem(state, file_texts::not_written, target, status));
+        engine.desktop.message_box(file_problem(engine, file_texts::not_written, target, status));
 }
 
 void install_text_hooks(Hooks& hooks)

@@ -151,7 +151,7 @@ bool CHECA_ESTADO(Launcher& launcher)
         APPQUIT(launcher);
     std::string contents;
     if (vok::Status const read = launcher.files.read_file(file, &contents); !read.is_ok())
-        quit_sequence(launcher, state.aTa[texts::student_not_read] + "\r\n" + vok::file_messages::failure(state.aTa, file, read));
+        quit_sequence(launcher, vok::file_messages::problem(state.aTa, state.aTa[texts::student_not_read], file, read));
     state.UltAlumno = vok::student_file::normalised(contents);
     if (vok::student_file::asks_to_end(contents)) {
         state.UltAlumno = vok::student_file::requested_name(contents);
@@ -159,7 +159,7 @@ bool CHECA_ESTADO(Launcher& launcher)
         vok::Status const written
             = launcher.files.write_file(file, vok::student_file::plain_form(state.UltAlumno));
         if (!written.is_ok())
-            launcher.desktop.message_box(state.aTa[texts::student_not_written] + "\r\n" + vok::file_messages::failure(state.aTa, file, written));
+            launcher.desktop.message_box(vok::file_messages::problem(state.aTa, state.aTa[texts::student_not_written], file, written));
         APPQUIT(launcher);
     }
 

@@ -14,20 +14,8 @@ constexpr int engine_not_started = 601;
 constexpr int request_held = 602;
 }
 
-namespace {
-
 // How long a launcher waits for another one's engine to read its code, in hundredths.
 constexpr int request_patience = 2000;
-
-void show(Launcher& launcher, int text, std::string_view reason)
-{
-    std::string message = launcher.state.aTa[text];
-    if (!reason.empty())
-        message += "\r\n" + std::string(reason);
-    launcher.desktop.message_box(message);
-}
-
-}
 
 bool RUSH(Launcher& launcher, int code)
 {
@@ -39,20 +27,21 @@ bool RUSH(Launcher& launcher, int code)
     std::filesystem::path const request = launcher.files.resolve(state.cDirAct1 + "CTL\\SECUEN.CIA");
     vok::Status const written = vok::write_request(request, digits, launcher.desktop.clock(), request_patience, &lock);
     if (written.is_locked()) {
-        show(launcher, texts::request_held, {});
+        launcher.desktop.message_box(state.aTa[texts::request_held]);
         return false;
     }
     if (!written.is_ok()) {
-        show(launcher, texts::request_not_written, vok::file_messages::failure(state.aTa, state.cDirAct1 + "CTL\\SECUEN.CIA", written));
+        launcher.desktop.message_box(vok::file_messages::problem(state.aTa, state.aTa[texts::request_not_written], state.cDirAct1 + "CTL\\SECUEN.CIA", written));
         return false;
     }
     // The engine inherits the locked file and releases it once it has read the code.
     vok::Environment const environment { { vok::request_lock_variable, std::to_string(lock.descriptor()) } };
-    std::string const program = launcher.files.resolve(state.cDirAct1 + "vok").string();
-    vok::RunResult const result = launcher.desktop.run_and_wait(program, "101", environment);
+    std::string const engine = state.cDirAct1 + "vok";
+    vok::RunResult const result = launcher.desktop.run_and_wait(launcher.files.resolve(engine).string(), "101", environment);
     lock.release();
     if (!result.started) {
-        show(launcher, texts::engine_not_started, result.message);
+        vok::Status const failed = vok::Status::io_error(result.message).with_error_number(result.error_number);
+        launcher.desktop.message_box(vok::file_messages::problem(state.aTa, state.aTa[texts::engine_not_started], engine, failed));
         return false;
     }
     state.lNivelB = launcher.files.exists(state.cDirAct + "lNivelB.tx");

@@ -144,7 +144,7 @@ void MAIN(Launcher& launcher)
         quit_sequence(launcher, vok::file_messages::translations_unusable(state.nLenguaAct));
     // Said once the texts are there: the engine would otherwise go on in the other language.
     if (!language.written.is_ok())
-        desktop.message_box(state.aTa[texts::choice_not_written] + "\r\n" + vok::file_messages::failure(state.aTa, state.cDirAct + "lengua.tx", language.written));
+        desktop.message_box(vok::file_messages::problem(state.aTa, state.aTa[texts::choice_not_written], state.cDirAct + "lengua.tx", language.written));
     if (launcher.hooks.start_tooltips)
         launcher.hooks.start_tooltips(launcher);
     state.TTT = vok::TIM(desktop.clock());
@@ -165,7 +165,7 @@ void MAIN(Launcher& launcher)
     // Every lesson stores its results here: a log this machine may only read ends the launcher
     // before the student starts work that would be lost.
     if (!log.writable())
-        quit_sequence(launcher, vok::file_messages::folder_not_writable(state.aTa, state.cDirAct1, log.path().parent_path()));
+        quit_sequence(launcher, vok::file_messages::not_writable(state.aTa, state.cDirAct1 + "BITACORA.DBF", log.path()));
     state.ULT_REGI = log.record_count();
     state.TIEMPO_PR = 1800;
     launcher.tables.close_current();

@@ -192,33 +192,34 @@ Status RealFileSystem::read_file(std::string_view path, std::string* contents)
 {
     contents->clear();
     fs::path native = resolve(path);
+    auto unreadable = [&](std::string const& reason) { return Status::io_error("Cannot read " + quoted(native) + ": " + reason, reason); };
+    auto failed = [&](int error) { return unreadable(error_text(error)).with_error_number(error); };
     // Without waiting: opening a named pipe would otherwise block until someone writes to it.
     int descriptor = open(native.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (descriptor < 0) {
         int error = errno;
-        std::string const reason = error_text(error);
-        std::string message = "Cannot read " + quoted(native) + ": " + reason;
-        if (error == ENOENT || error == ENOTDIR)
-            return Status::not_found(message, reason);
-        return Status::io_error(message, reason);
+        if (error == ENOENT || error == ENOTDIR) {
+            std::string const reason = error_text(error);
+            return Status::not_found("Cannot read " + quoted(native) + ": " + reason, reason).with_error_number(error);
+        }
+        return failed(error);
     }
     struct Closer {
         int descriptor;
         ~Closer() { close(descriptor); }
     } closer { descriptor };
 
-    auto unreadable = [&](std::string const& reason) { return Status::io_error("Cannot read " + quoted(native) + ": " + reason, reason); };
     struct stat status {};
     if (fstat(descriptor, &status) != 0)
-        return unreadable(error_text(errno));
+        return failed(errno);
     if (S_ISDIR(status.st_mode))
-        return unreadable("it is a folder");
+        return failed(EISDIR);
     // Only files are read: a pipe or a device may never end.
     if (!S_ISREG(status.st_mode))
-        return unreadable("it is not a file");
+        return unreadable("it is not a file").with_finding(Status::Finding::NotAFile);
     auto too_large = [&] {
         std::string const reason = "the file is larger than " + std::to_string(maximum_file_size / (1024 * 1024)) + " MB";
-        return Status::invalid("Cannot read " + quoted(native) + ": " + reason, reason);
+        return Status::invalid("Cannot read " + quoted(native) + ": " + reason, reason).with_finding(Status::Finding::TooLarge);
     };
     if (status.st_size > 0 && static_cast<std::uintmax_t>(status.st_size) > maximum_file_size)
         return too_large();
@@ -231,7 +232,7 @@ Status RealFileSystem::read_file(std::string_view path, std::string* contents)
         if (count < 0) {
             if (errno == EINTR)
                 continue;
-            return unreadable(error_text(errno));
+            return failed(errno);
         }
         if (count == 0)
             break;
@@ -246,11 +247,12 @@ Status RealFileSystem::read_file(std::string_view path, std::string* contents)
 Status RealFileSystem::write_file(std::string_view path, std::string_view contents)
 {
     fs::path native = resolve(path);
-    auto failure = [&](const std::string& reason) {
-        return Status::io_error("Cannot write " + quoted(native) + ": " + reason, reason);
+    auto failure = [&](int error) {
+        std::string const reason = error_text(error);
+        return Status::io_error("Cannot write " + quoted(native) + ": " + reason, reason).with_error_number(error);
     };
     if (!native.has_filename())
-        return failure("no file name");
+        return failure(EISDIR);
 
     fs::path folder = native.parent_path();
     if (folder.empty())
@@ -263,13 +265,13 @@ Status RealFileSystem::write_file(std::string_view path, std::string_view conten
         bool is_machine_folder = !m_folders.machine.empty()
             && (folder / "").lexically_normal() == (m_folders.machine / "").lexically_normal();
         if (error != ENOENT || !is_machine_folder)
-            return failure(error == ENOENT ? "the folder does not exist" : error_text(error));
+            return failure(error);
         std::error_code created;
         fs::create_directories(m_folders.machine, created);
         if (created)
-            return failure("cannot create the folder: " + created.message());
+            return failure(created.value());
     } else if (!S_ISDIR(folder_status.st_mode)) {
-        return failure(error_text(ENOTDIR));
+        return failure(ENOTDIR);
     }
 
     // The temporary file sits next to the target, so the rename never crosses file systems.
@@ -285,13 +287,13 @@ Status RealFileSystem::write_file(std::string_view path, std::string_view conten
             break;
     }
     if (descriptor < 0)
-        return failure(error_text(errno));
+        return failure(errno);
 
     auto abandon = [&](int error) {
         if (descriptor >= 0)
             close(descriptor);
         unlink(temporary.c_str());
-        return failure(error_text(error));
+        return failure(error);
     };
 
     struct stat target_status {};
@@ -330,8 +332,9 @@ Status RealFileSystem::remove_file(std::string_view path)
     fs::path native = resolve(path);
     if (unlink(native.c_str()) == 0 || errno == ENOENT || errno == ENOTDIR)
         return Status::ok();
-    std::string const reason = error_text(errno);
-    return Status::io_error("Cannot delete " + quoted(native) + ": " + reason, reason);
+    int const error = errno;
+    std::string const reason = error_text(error);
+    return Status::io_error("Cannot delete " + quoted(native) + ": " + reason, reason).with_error_number(error);
 }
 
 Status RealFileSystem::copy_file(std::string_view from, std::string_view to)
@@ -370,7 +373,7 @@ Status MemoryFileSystem::read_file(std::string_view path, std::string* contents)
     contents->clear();
     auto found = find_key(files, path);
     if (found == files.end())
-        return Status::not_found("Cannot read \"" + std::string(path) + "\": no such file", "no such file");
+        return Status::not_found("Cannot read \"" + std::string(path) + "\": no such file", "no such file").with_error_number(ENOENT);
     *contents = found->second;
     return Status::ok();
 }
@@ -379,7 +382,7 @@ Status MemoryFileSystem::write_file(std::string_view path, std::string_view cont
 {
     auto failing = find_key(failing_writes, path);
     if (failing != failing_writes.end() && failing->second)
-        return Status::io_error("Cannot write \"" + std::string(path) + "\": write refused", "write refused");
+        return Status::io_error("Cannot write \"" + std::string(path) + "\": write refused", "write refused").with_error_number(EIO);
     auto found = find_key(files, path);
     if (found != files.end()) {
         found->second = std::string(contents);

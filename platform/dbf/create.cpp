@@ -37,7 +37,8 @@ Status check_not_in_use(const std::filesystem::path& path)
     Status const status = FileLayer::real().lock(descriptor, LockKind::Write, sharing_lock_offset);
     ::close(descriptor);
     if (status.is_locked())
-        return Status::in_use("Table " + path.string() + " is in use by another program and cannot be replaced.");
+        return Status::in_use("Table " + path.string() + " is in use by another program and cannot be replaced.")
+            .with_finding(Status::Finding::HeldByOther);
     return Status::ok();
 }
 
@@ -48,21 +49,24 @@ Status write_whole(const std::filesystem::path& path, std::string_view bytes)
     name += ".XXXXXX";
     std::string temporary = (path.parent_path() / name).string();
     int const descriptor = ::mkstemp(temporary.data());
-    if (descriptor < 0)
-        return Status::io_error("Table " + path.string() + " cannot be created: " + std::strerror(errno) + ".");
+    auto const failed = [](int number) { return Status::io_error(std::strerror(number)).with_error_number(number); };
+    if (descriptor < 0) {
+        int const number = errno;
+        return Status::io_error("Table " + path.string() + " cannot be created: " + std::strerror(number) + ".").with_error_number(number);
+    }
     Status status = FileLayer::real().write_at(descriptor, 0, bytes);
     if (status.is_ok() && ::fchmod(descriptor, 0664) != 0)
-        status = Status::io_error(std::strerror(errno));
+        status = failed(errno);
     // On disk before the rename, so a crash leaves the old table or the whole new one.
     if (status.is_ok() && ::fsync(descriptor) != 0)
-        status = Status::io_error(std::strerror(errno));
+        status = failed(errno);
     if (::close(descriptor) != 0 && status.is_ok())
-        status = Status::io_error(std::strerror(errno));
+        status = failed(errno);
     if (status.is_ok() && ::rename(temporary.c_str(), path.c_str()) != 0)
-        status = Status::io_error(std::strerror(errno));
+        status = failed(errno);
     if (!status.is_ok()) {
         ::unlink(temporary.c_str());
-        return Status::io_error("Table " + path.string() + " cannot be created: " + status.message());
+        return Status::io_error("Table " + path.string() + " cannot be created: " + status.message()).with_error_number(status.error_number());
     }
     return Status::ok();
 }

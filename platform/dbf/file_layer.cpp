@@ -25,7 +25,7 @@ struct flock lock_description(short type, int64_t offset)
 
 Status lock_failure(int error_number)
 {
-    return Status::io_error(std::string("locking failed: ") + std::strerror(error_number) + ".");
+    return Status::io_error(std::string("locking failed: ") + std::strerror(error_number) + ".").with_error_number(error_number);
 }
 
 class RealFileLayer final : public FileLayer {
@@ -41,7 +41,8 @@ public:
             if (count < 0)
                 return read_failure(errno);
             if (count == 0)
-                return Status::corrupt("the file ends early, at byte " + std::to_string(offset + done) + ".");
+                return Status::corrupt("the file ends early, at byte " + std::to_string(offset + done) + ".")
+                    .with_finding(Status::Finding::Damaged);
             done += count;
         }
         return Status::ok();
@@ -89,7 +90,7 @@ public:
         // Only these mean that another open holds the byte; EBADF (a read-only descriptor asked
         // for a write lock), ENOLCK or EIO are failures of their own.
         if (errno == EAGAIN || errno == EACCES)
-            return Status::locked("held by another program.");
+            return Status::locked("held by another program.").with_finding(Status::Finding::HeldByOther);
         return lock_failure(errno);
     }
 
@@ -116,14 +117,14 @@ std::atomic<FileLayer*> installed_default { nullptr };
 
 Status read_failure(int error_number)
 {
-    return Status::io_error(std::string("reading failed: ") + std::strerror(error_number) + ".");
+    return Status::io_error(std::string("reading failed: ") + std::strerror(error_number) + ".").with_error_number(error_number);
 }
 
 Status write_failure(int error_number)
 {
     if (error_number == ENOSPC)
-        return Status::io_error("the disk is full.");
-    return Status::io_error(std::string("writing failed: ") + std::strerror(error_number) + ".");
+        return Status::io_error("the disk is full.").with_error_number(error_number);
+    return Status::io_error(std::string("writing failed: ") + std::strerror(error_number) + ".").with_error_number(error_number);
 }
 
 FileLayer& FileLayer::real()

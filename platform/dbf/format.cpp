@@ -76,22 +76,30 @@ int64_t read_u32(std::string_view bytes, size_t offset)
     return value;
 }
 
+namespace {
+
+using Finding = Status::Finding;
+
+Status finding(Finding found, std::string what) { return Status::corrupt(std::move(what)).with_finding(found); }
+
+}
+
 Status parse_header_start(std::string_view bytes, int64_t file_size, HeaderInfo* header)
 {
     if (file_size < header_size || static_cast<int64_t>(bytes.size()) < header_size)
-        return Status::corrupt("the file is too short to be a table (" + std::to_string(file_size) + " bytes).");
+        return finding(Finding::TooShort, "the file is too short to be a table (" + std::to_string(file_size) + " bytes).");
     if (!accepted_version(byte_at(bytes, 0)))
-        return Status::corrupt("the file is not a dBASE table.");
+        return finding(Finding::NotATable, "the file is not a dBASE table.");
     header->count = read_u32(bytes, 4);
     header->header_length = byte_at(bytes, 8) | (byte_at(bytes, 9) << 8);
     header->record_length = byte_at(bytes, 10) | (byte_at(bytes, 11) << 8);
     if (header->header_length < header_size + descriptor_size + 1)
-        return Status::corrupt("the header length " + std::to_string(header->header_length) + " is too small.");
+        return finding(Finding::Damaged, "the header length " + std::to_string(header->header_length) + " is too small.");
     if (header->header_length > file_size)
-        return Status::corrupt("the header is cut short: the file has " + std::to_string(file_size) + " bytes, the header "
+        return finding(Finding::HeaderCut, "the header is cut short: the file has " + std::to_string(file_size) + " bytes, the header "
             + std::to_string(header->header_length) + ".");
     if (header->record_length < 2)
-        return Status::corrupt("the record length " + std::to_string(header->record_length) + " is too small.");
+        return finding(Finding::Damaged, "the record length " + std::to_string(header->record_length) + " is too small.");
     return Status::ok();
 }
 
@@ -101,17 +109,17 @@ Status parse_fields(std::string_view header, const HeaderInfo& info, std::vector
     int offset = 1;
     for (int64_t position = header_size;; position += descriptor_size) {
         if (position >= info.header_length || position >= static_cast<int64_t>(header.size()))
-            return Status::corrupt("the field list has no end mark.");
+            return finding(Finding::Damaged, "the field list has no end mark.");
         auto const start = static_cast<size_t>(position);
         if (header[start] == field_list_end)
             break;
         if (position + descriptor_size > info.header_length)
-            return Status::corrupt("the field list is cut short.");
+            return finding(Finding::HeaderCut, "the field list is cut short.");
         std::string_view name = header.substr(start, 11);
         name = name.substr(0, std::min(name.find('\0'), name.size()));
         name = trim_blanks(name);
         if (name.empty() || !std::all_of(name.begin(), name.end(), [](char c) { return c > ' ' && c < 0x7F; }))
-            return Status::corrupt("field " + std::to_string(fields->size() + 1) + " has no valid name.");
+            return finding(Finding::Damaged, "field " + std::to_string(fields->size() + 1) + " has no valid name.");
         Field field;
         field.name = std::string(name);
         char const type = header[start + 11];
@@ -135,18 +143,18 @@ Status parse_fields(std::string_view header, const HeaderInfo& info, std::vector
             field.type = FieldType::Logical;
             break;
         default:
-            return Status::corrupt("field " + field.name + " has type '" + std::string(1, type) + "', which cannot be read.");
+            return finding(Finding::Damaged, "field " + field.name + " has type '" + std::string(1, type) + "', which cannot be read.");
         }
         if (field.width < 1)
-            return Status::corrupt("field " + field.name + " has no width.");
+            return finding(Finding::Damaged, "field " + field.name + " has no width.");
         field.offset = offset;
         offset += field.width;
         fields->push_back(std::move(field));
     }
     if (fields->empty())
-        return Status::corrupt("the table has no fields.");
+        return finding(Finding::Damaged, "the table has no fields.");
     if (offset != info.record_length)
-        return Status::corrupt("the record length " + std::to_string(info.record_length) + " does not match its fields ("
+        return finding(Finding::Damaged, "the record length " + std::to_string(info.record_length) + " does not match its fields ("
             + std::to_string(offset) + ").");
     return Status::ok();
 }

@@ -56,26 +56,34 @@ Table::~Table()
         ::close(m_descriptor);
 }
 
-Status Table::error(Status::Code code, std::string_view what) const
+Status Table::error(const Status& cause) const
+{
+    return error(cause.code(), cause.detail(), cause.finding(), cause.subject()).with_error_number(cause.error_number());
+}
+
+Status Table::error(Status::Code code, std::string_view what, Status::Finding finding, std::string subject) const
 {
     std::string message = "Table " + m_path.string() + ": " + std::string(what);
     std::string detail(what);
-    switch (code) {
-    case Status::Code::NotFound:
-        return Status::not_found(std::move(message), std::move(detail));
-    case Status::Code::InUse:
-        return Status::in_use(std::move(message), std::move(detail));
-    case Status::Code::Locked:
-        return Status::locked(std::move(message), std::move(detail));
-    case Status::Code::Corrupt:
-        return Status::corrupt(std::move(message), std::move(detail));
-    case Status::Code::IoError:
-        return Status::io_error(std::move(message), std::move(detail));
-    case Status::Code::Invalid:
-    case Status::Code::Ok:
-        break;
-    }
-    return Status::invalid(std::move(message), std::move(detail));
+    auto const made = [&] {
+        switch (code) {
+        case Status::Code::NotFound:
+            return Status::not_found(std::move(message), std::move(detail));
+        case Status::Code::InUse:
+            return Status::in_use(std::move(message), std::move(detail));
+        case Status::Code::Locked:
+            return Status::locked(std::move(message), std::move(detail));
+        case Status::Code::Corrupt:
+            return Status::corrupt(std::move(message), std::move(detail));
+        case Status::Code::IoError:
+            return Status::io_error(std::move(message), std::move(detail));
+        case Status::Code::Invalid:
+        case Status::Code::Ok:
+            break;
+        }
+        return Status::invalid(std::move(message), std::move(detail));
+    };
+    return made().with_finding(finding).with_subject(std::move(subject));
 }
 
 Status Table::open(const std::filesystem::path& path, OpenMode mode, std::unique_ptr<Table>* table, FileLayer& layer)
@@ -90,23 +98,23 @@ Status Table::open(const std::filesystem::path& path, OpenMode mode, std::unique
     if (descriptor < 0) {
         int const number = errno;
         if (number == ENOENT || number == ENOTDIR)
-            return Status::not_found("Table " + path.string() + " does not exist.");
-        return Status::io_error("Table " + path.string() + " cannot be opened: " + describe_errno(number) + ".");
+            return Status::not_found("Table " + path.string() + " does not exist.").with_error_number(number);
+        return Status::io_error("Table " + path.string() + " cannot be opened: " + describe_errno(number) + ".").with_error_number(number);
     }
     auto opened = std::make_unique<Table>(Key {}, path, mode, descriptor, layer);
     opened->m_writable = writable;
 
     FileInfo info;
     if (Status status = layer.stat(descriptor, &info); !status.is_ok())
-        return opened->error(status.code(), status.message());
+        return opened->error(status);
     if (!info.regular)
-        return opened->error(Status::Code::Invalid, "not a regular file.");
+        return opened->error(Status::Code::Invalid, "not a regular file.", Status::Finding::NotAFile);
 
     auto const kind = mode == OpenMode::Exclusive ? LockKind::Write : LockKind::Read;
     if (Status status = layer.lock(descriptor, kind, sharing_lock_offset); !status.is_ok()) {
         if (status.is_locked())
-            return opened->error(Status::Code::InUse, "in use by another program.");
-        return opened->error(status.code(), status.message());
+            return opened->error(Status::Code::InUse, "in use by another program.", Status::Finding::HeldByOther);
+        return opened->error(status);
     }
     if (Status status = opened->read_header(); !status.is_ok())
         return status;
@@ -119,19 +127,19 @@ Status Table::read_header()
 {
     FileInfo info;
     if (Status status = m_layer.stat(m_descriptor, &info); !status.is_ok())
-        return error(status.code(), status.message());
+        return error(status);
     std::string bytes;
     if (info.size >= header_size) {
         if (Status status = m_layer.read_at(m_descriptor, 0, header_size, &bytes); !status.is_ok())
-            return error(status.code(), status.message());
+            return error(status);
     }
     HeaderInfo header;
     if (Status status = parse_header_start(bytes, info.size, &header); !status.is_ok())
-        return error(status.code(), status.message());
+        return error(status);
     if (Status status = m_layer.read_at(m_descriptor, 0, header.header_length, &bytes); !status.is_ok())
-        return error(status.code(), status.message());
+        return error(status);
     if (Status status = parse_fields(bytes, header, &m_fields); !status.is_ok())
-        return error(status.code(), status.message());
+        return error(status);
     m_header_length = header.header_length;
     m_record_length = header.record_length;
     m_count = clamp_count(header.count, info.size);
@@ -152,9 +160,9 @@ Status Table::read_count(int64_t* count, int64_t* file_size) const
     std::string bytes;
     FileInfo info;
     if (Status status = m_layer.read_at(m_descriptor, 4, 4, &bytes); !status.is_ok())
-        return error(status.code(), status.message());
+        return error(status);
     if (Status status = m_layer.stat(m_descriptor, &info); !status.is_ok())
-        return error(status.code(), status.message());
+        return error(status);
     *count = clamp_count(read_u32(bytes, 0), info.size);
     *file_size = info.size;
     return Status::ok();
@@ -510,7 +518,7 @@ Status Table::check_writable(std::string_view name, const Field** field, std::op
 {
     *field = find(name);
     if (!*field)
-        return error(Status::Code::Invalid, "has no field " + std::string(name) + ".");
+        return error(Status::Code::Invalid, "has no field " + std::string(name) + ".", Status::Finding::NoSuchField, std::string(name));
     if (type && (*field)->type != *type)
         return error(Status::Code::Invalid, "field " + (*field)->name + " is of type " + std::string(1, static_cast<char>((*field)->type)) + ".");
     if (m_at_end)
@@ -531,7 +539,7 @@ Status Table::write_at_record(int64_t offset_in_record, std::string_view bytes)
     }
     int64_t const offset = m_header_length + (m_record_number - 1) * m_record_length + offset_in_record;
     if (Status status = m_layer.write_at(m_descriptor, offset, bytes); !status.is_ok())
-        return error(status.code(), status.message());
+        return error(status);
     // The block stays in step with the file.
     if (m_block->holds(m_record_number))
         overwrite(m_block->bytes, m_block->start(m_record_number) + start);
@@ -543,7 +551,7 @@ Status Table::write_field(const Field& field, std::string_view bytes)
 {
     // The encoders give exactly the field's width; this is the one place that writes a field.
     if (bytes.size() != static_cast<size_t>(field.width))
-        return error(Status::Code::Invalid, "value for " + field.name + " does not fit.");
+        return error(Status::Code::Invalid, "value for " + field.name + " does not fit.", Status::Finding::ValueTooWide, field.name);
     return write_at_record(field.offset, bytes);
 }
 
@@ -564,7 +572,8 @@ Status Table::set_number(std::string_view name, double value)
     if (Status status = write_field(*field, encoded.bytes); !status.is_ok())
         return status;
     if (!encoded.fits)
-        return error(Status::Code::Invalid, "number " + std::to_string(value) + " is too wide for field " + field->name + ".");
+        return error(Status::Code::Invalid, "number " + std::to_string(value) + " is too wide for field " + field->name + ".",
+            Status::Finding::ValueTooWide, field->name);
     return Status::ok();
 }
 
@@ -591,7 +600,7 @@ Status Table::set_from_text(std::string_view name, std::string_view value)
 {
     const Field* field = find(name);
     if (!field)
-        return error(Status::Code::Invalid, "has no field " + std::string(name) + ".");
+        return error(Status::Code::Invalid, "has no field " + std::string(name) + ".", Status::Finding::NoSuchField, std::string(name));
     switch (field->type) {
     case FieldType::Character:
         return set_text(name, value);
@@ -686,30 +695,30 @@ Status Table::append(const Fill& fill)
     // process appending to this file.
     HeaderLock lock(m_layer, m_descriptor, m_mode == OpenMode::Shared);
     if (!lock.status().is_ok())
-        return error(lock.status().code(), lock.status().message());
+        return error(lock.status());
     int64_t count = 0;
     int64_t file_size = 0;
     if (Status status = read_count(&count, &file_size); !status.is_ok())
         return status;
     if (count >= maximum_record_count)
-        return error(Status::Code::Invalid, "is full.");
+        return error(Status::Code::Invalid, "is full.", Status::Finding::TooLarge);
 
     int64_t const end = m_header_length + count * m_record_length;
     // Bytes past the counted records and their end mark are what an append that failed or
     // was cut short left; they go before this one is written.
     if (file_size > end + 1) {
         if (Status status = cut_to_count(count); !status.is_ok())
-            return error(status.code(), status.message());
+            return error(status);
     }
     record.push_back(end_marker);
     if (Status status = m_layer.write_at(m_descriptor, end, record); !status.is_ok()) {
         roll_back(count);
-        return error(status.code(), status.message());
+        return error(status);
     }
     // Only now does the record count: a failure before this line adds nothing.
     if (Status status = m_layer.write_at(m_descriptor, 1, encode_header_update(count + 1)); !status.is_ok()) {
         roll_back(count);
-        return error(status.code(), status.message());
+        return error(status);
     }
     record.pop_back();
 
@@ -728,7 +737,7 @@ Status Table::update(const Fill& fill)
         return error(Status::Code::Invalid, "no current record to write in.");
     std::string_view const stored = current_record();
     if (stored.empty())
-        return error(Status::Code::Corrupt, "record " + std::to_string(m_record_number) + " cannot be read.");
+        return error(Status::Code::Corrupt, "record " + std::to_string(m_record_number) + " cannot be read.", Status::Finding::Damaged);
     std::string const before(stored);
     std::string record = before;
     if (Status status = fill_in_memory(&record, m_record_number, fill); !status.is_ok())
@@ -746,11 +755,11 @@ Status Table::zap()
     if (m_mode != OpenMode::Exclusive)
         return error(Status::Code::InUse, "can only be emptied when opened exclusively.");
     if (Status status = m_layer.truncate(m_descriptor, m_header_length); !status.is_ok())
-        return error(status.code(), status.message());
+        return error(status);
     if (Status status = m_layer.write_at(m_descriptor, m_header_length, std::string(1, end_marker)); !status.is_ok())
-        return error(status.code(), status.message());
+        return error(status);
     if (Status status = m_layer.write_at(m_descriptor, 1, encode_header_update(0)); !status.is_ok())
-        return error(status.code(), status.message());
+        return error(status);
     m_count = 0;
     m_block->drop();
     end_position(0);
@@ -766,7 +775,7 @@ Status Table::flush()
     // The date of last update only; the count stays as the appends left it.
     std::string date = encode_header_update(0).substr(0, 3);
     if (Status status = m_layer.write_at(m_descriptor, 1, date); !status.is_ok())
-        return error(status.code(), status.message());
+        return error(status);
     return Status::ok();
 }
 
@@ -788,9 +797,9 @@ Status Table::lock_record(int64_t number)
         return Status::ok();
     Status status = m_layer.lock(m_descriptor, LockKind::Write, record_lock_offset(number));
     if (status.is_locked())
-        return error(Status::Code::Locked, "record " + std::to_string(number) + " is locked by another program.");
+        return error(Status::Code::Locked, "record " + std::to_string(number) + " is locked by another program.", Status::Finding::HeldByOther);
     if (!status.is_ok())
-        return error(status.code(), status.message());
+        return error(status);
     m_locks.insert(number);
     // What the lock protects is read again now that nobody else may change it.
     refresh_count();

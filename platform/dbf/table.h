@@ -230,7 +230,9 @@ private:
     Status write_field(const Field&, std::string_view bytes);
     Status write_at_record(int64_t offset_in_record, std::string_view bytes);
     Status check_writable(std::string_view name, const Field**, std::optional<FieldType> type);
-    Status error(Status::Code, std::string_view what) const;
+    Status error(Status::Code, std::string_view what, Status::Finding = Status::Finding::None, std::string subject = {}) const;
+    // A failure of the file layer or the header reader, as this table's.
+    Status error(const Status& cause) const;
 
     std::filesystem::path m_path;
     OpenMode m_mode;

@@ -1322,11 +1322,20 @@ int Desktop::pause_for_key(int hundredths)
 
 RunResult spawn_and_wait(std::string_view program, std::string_view argument, const Environment& environment)
 {
-    std::string program_text(program);
-    std::string argument_text(argument);
-    std::vector<char*> argv { program_text.data() };
-    if (!argument_text.empty())
-        argv.push_back(argument_text.data());
+    std::vector<std::string> words { std::string(program) };
+    if (!argument.empty())
+        words.emplace_back(argument);
+    return spawn_and_wait(std::move(words), environment);
+}
+
+RunResult spawn_and_wait(std::vector<std::string> words, const Environment& environment)
+{
+    if (words.empty())
+        return RunResult { false, 0, "Cannot start a program without a name", ENOENT };
+    std::string const& program_text = words.front();
+    std::vector<char*> argv;
+    for (std::string& word : words)
+        argv.push_back(word.data());
     argv.push_back(nullptr);
     // The inherited variables without those the settings name, then the settings' values.
     auto const named = [&environment](std::string_view variable) {
@@ -1348,7 +1357,7 @@ RunResult spawn_and_wait(std::string_view program, std::string_view argument, co
     pid_t child = 0;
     int const error = posix_spawnp(&child, program_text.c_str(), nullptr, nullptr, argv.data(), envp.data());
     if (error != 0)
-        return RunResult { false, 0, "Cannot start " + program_text + ": " + std::strerror(error) };
+        return RunResult { false, 0, "Cannot start " + program_text + ": " + std::strerror(error), error };
     int status = 0;
     while (waitpid(child, &status, 0) < 0) {
         if (errno != EINTR)
@@ -1359,21 +1368,72 @@ RunResult spawn_and_wait(std::string_view program, std::string_view argument, co
     return RunResult { true, 128 + WTERMSIG(status), program_text + " ended by signal " + std::to_string(WTERMSIG(status)) };
 }
 
+std::vector<std::string> command_words(std::string_view command)
+{
+    std::vector<std::string> words;
+    std::string word;
+    bool in_word = false;
+    char quote = 0;
+    for (std::size_t at = 0; at < command.size(); ++at) {
+        char const c = command[at];
+        if (quote == '\'') {
+            if (c == '\'')
+                quote = 0;
+            else
+                word += c;
+            continue;
+        }
+        if (c == '\\' && at + 1 < command.size() && (quote == 0 || std::string_view("\"\\$`").find(command[at + 1]) != std::string_view::npos)) {
+            word += command[++at];
+            in_word = true;
+            continue;
+        }
+        if (quote == '"') {
+            if (c == '"')
+                quote = 0;
+            else
+                word += c;
+            continue;
+        }
+        if (c == '\'' || c == '"') {
+            quote = c;
+            in_word = true;
+        } else if (c == ' ' || c == '\t' || c == '\n') {
+            if (in_word)
+                words.push_back(std::move(word));
+            word.clear();
+            in_word = false;
+        } else {
+            word += c;
+            in_word = true;
+        }
+    }
+    if (in_word)
+        words.push_back(std::move(word));
+    return words;
+}
+
 Status run_editor(std::string_view path)
 {
-    std::string editor = "xdg-open";
+    std::vector<std::string> words;
     for (const char* variable : { "VOK_EDITOR", "VISUAL" }) {
         if (const char* value = std::getenv(variable); value && *value) {
-            editor = value;
+            words = command_words(value);
             break;
         }
     }
-    auto const result = spawn_and_wait(editor, path);
+    if (words.empty())
+        words = { "xdg-open" };
+    std::string const editor = words.front();
+    words.emplace_back(path);
+    auto const result = spawn_and_wait(std::move(words));
     if (!result.started)
-        return Status::io_error(result.message + " (to open " + std::string(path) + ")");
+        return Status::io_error(result.message + " (to open " + std::string(path) + ")").with_error_number(result.error_number).with_subject(editor);
     if (result.exit_code != 0)
         return Status::io_error("The text editor " + editor + " failed on " + std::string(path) + " (exit code "
-            + std::to_string(result.exit_code) + ")");
+            + std::to_string(result.exit_code) + ")")
+            .with_finding(Status::Finding::ProgramFailed)
+            .with_subject(editor);
     return Status::ok();
 }
 

@@ -104,6 +104,7 @@ struct RunResult {
     bool started { false };
     int exit_code { 0 };
     std::string message; // why it did not start
+    int error_number { 0 }; // the system's, when it did not start
 };
 
 // The screen class from the desktop size: 1 = 640x480, 2 = 800x600, 3 = anything else.
@@ -460,7 +461,13 @@ private:
 // Starts `program` with one argument, without a shell, and waits for it: for both backends.
 // The program inherits this process's environment with `environment` applied.
 RunResult spawn_and_wait(std::string_view program, std::string_view argument, const Environment& environment = {});
-// $VOK_EDITOR, else $VISUAL, else xdg-open, with the path as its only argument.
+// The same with the program's name and its arguments as `words`.
+RunResult spawn_and_wait(std::vector<std::string> words, const Environment& environment = {});
+// A command split into words as a shell splits it, without expanding anything: blanks part
+// words; quotes ('...' and "...") and a backslash keep blanks and quotes in a word.
+std::vector<std::string> command_words(std::string_view command);
+// $VOK_EDITOR, else $VISUAL, else xdg-open, with the path as its last argument. The editor's
+// variable may hold arguments ("code --wait"). A failure names the program as its subject.
 Status run_editor(std::string_view path);
 
 }

@@ -318,18 +318,40 @@ TEST_F(Faults, AnEmptyOrForeignTranslationFileEndsBothProgramsWithABilingualMess
 
 // ---- Practice texts that are not files
 
+// A chosen practice text that is no text to read is refused at once, with the reason in the
+// chosen language, never the system's English words.
 TEST_F(Faults, ANamedPipeChosenAsPracticeTextIsRefusedAtOnce)
 {
     request("311");
     fs::path const pipe = root / "pipe.txt";
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0) << std::strerror(errno);
+    fs::path const loop = root / "loop.txt";
+    fs::create_symlink(loop, loop);
+    fs::path const large = root / "large.txt";
+    std::ofstream(large, std::ios::binary) << "Un texto.";
+    fs::resize_file(large, 65 * 1024 * 1024); // sparse: nothing is written
+    struct Case {
+        fs::path chosen;
+        const char* spanish;
+        const char* english;
+    } const cases[] = {
+        { pipe, "no es un archivo normal", "it is not a plain file" },
+        { "/dev/zero", "no es un archivo normal", "it is not a plain file" },
+        { root.path(), "es una carpeta, no un archivo", "it is a folder, not a file" },
+        { loop, "su camino da vueltas entre enlaces simbólicos", "its path goes round in a loop of symbolic links" },
+        { large, "pasa de 64 MB, más de lo que el curso puede leer", "it is larger than 64 MB, more than the course can read" },
+    };
     auto const before = tables();
-    for (const fs::path& chosen : { pipe, fs::path("/dev/zero"), root.path() }) {
-        SCOPED_TRACE(chosen.string());
-        Outcome const outcome = run_engine("click caption Un archivo de texto...\nfile " + chosen.string() + "\nanswer ok\n");
-        EXPECT_EQ(outcome.exit_code, 0);
-        EXPECT_THAT(outcome.boxes, HasSubstr("No se puede usar el archivo elegido"));
-        EXPECT_THAT(outcome.boxes, HasSubstr(chosen == root.path() ? "es una carpeta, no un archivo" : "no es un archivo normal"));
+    for (const Case& c : cases) {
+        for (int language : { 1, 2 }) {
+            SCOPED_TRACE(c.chosen.string() + " " + std::to_string(language));
+            write(folders.machine / "lengua.tx", std::to_string(language));
+            std::string const choose = language == 1 ? "Un archivo de texto..." : "A text file...";
+            Outcome const outcome = run_engine("click caption " + choose + "\nfile " + c.chosen.string() + "\nanswer ok\n");
+            EXPECT_EQ(outcome.exit_code, 0);
+            EXPECT_THAT(outcome.boxes, HasSubstr(language == 1 ? "No se puede usar el archivo elegido" : "cannot be used"));
+            EXPECT_THAT(outcome.boxes, HasSubstr(language == 1 ? c.spanish : c.english));
+        }
     }
     EXPECT_THAT(changed_since(before), ::testing::IsEmpty());
 }
@@ -404,9 +426,9 @@ TEST_F(Faults, AFileSizeLimitFailsTheLogAppendWithItsMessageAndTheLessonGoesOn)
         Outcome const outcome = run_engine(drill_script(language, true), 4000);
         EXPECT_EQ(outcome.exit_code, 0) << outcome.boxes.substr(outcome.boxes.size() > 4000 ? outcome.boxes.size() - 4000 : 0);
         if (language == 1) {
-            EXPECT_THAT(outcome.boxes, HasSubstr("No se pudo añadir el registro a la tabla BITACORA.DBF\r\nel archivo ha llegado al tamaño máximo que permite este equipo"));
+            EXPECT_THAT(outcome.boxes, HasSubstr("No se pudo añadir el registro a la tabla:\r\nBITACORA.DBF, en la carpeta del curso: el archivo ha llegado al tamaño máximo que permite este equipo"));
         } else {
-            EXPECT_THAT(outcome.boxes, HasSubstr("BITACORA.DBF\r\nthe file has reached the largest size this computer allows"));
+            EXPECT_THAT(outcome.boxes, HasSubstr("table:\r\nBITACORA.DBF, in the course folder: the file has reached the largest size this computer allows"));
         }
         EXPECT_EQ(log_records(), 40);
         // The log as it was, end mark included.
@@ -450,7 +472,7 @@ TEST_F(Faults, AFullDiskFailsTheLogAppendWithItsMessage)
     before.erase(folders.install / "ALUMNOS.DBF"); // the drill stores the student's pace
     Outcome const outcome = run_engine(drill_script(1, true));
     EXPECT_EQ(outcome.exit_code, 0) << outcome.boxes;
-    EXPECT_THAT(outcome.boxes, HasSubstr("No se pudo añadir el registro a la tabla BITACORA.DBF\r\nel disco está lleno"));
+    EXPECT_THAT(outcome.boxes, HasSubstr("No se pudo añadir el registro a la tabla:\r\nBITACORA.DBF, en la carpeta del curso: el disco está lleno"));
     EXPECT_EQ(log_records(), records);
     EXPECT_EQ(slurp(folders.install / "BITACORA.DBF"), log_before);
     EXPECT_THAT(changed_since(before), ::testing::IsEmpty());
@@ -496,6 +518,39 @@ TEST_F(Faults, AReadOnlyInstallFolderInNetworkModeEndsBeforeTheLesson)
     Outcome const single_user = run_engine(drill_script(2, false));
     EXPECT_EQ(single_user.exit_code, 1) << single_user.boxes;
     EXPECT_THAT(single_user.boxes, HasSubstr("this computer may not write in the course folder. The folder is " + folders.install.string()));
+}
+
+
+// Only the students table is read-only (a read-only bind mount of that file), its folder is
+// not: the box names the table by its place, not the folder, in both modes and both languages.
+TEST_F(Faults, AReadOnlyTableInAWritableFolderIsNamedByItsPlace)
+{
+    fs::path const table = folders.install / "ALUMNOS.DBF";
+    if (::mount(table.c_str(), table.c_str(), nullptr, MS_BIND, nullptr) != 0)
+        GTEST_SKIP() << "cannot bind-mount a file here (" << std::strerror(errno) << ")";
+    struct Unmount {
+        fs::path where;
+        ~Unmount() { ::umount2(where.c_str(), MNT_DETACH); }
+    } const unmount { table };
+    if (::mount(nullptr, table.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0)
+        GTEST_SKIP() << "cannot make a bind mount read-only here (" << std::strerror(errno) << ")";
+    auto const before = tables();
+    for (bool network : { true, false }) {
+        if (network)
+            write(folders.install / "red.tx", "0");
+        else
+            fs::remove(folders.install / "red.tx");
+        for (int language : { 1, 2 }) {
+            SCOPED_TRACE(std::to_string(language) + (network ? " network" : " single user"));
+            write(folders.machine / "lengua.tx", std::to_string(language));
+            Outcome const outcome = run_engine(drill_script(language, false));
+            EXPECT_EQ(outcome.exit_code, 1) << outcome.boxes;
+            EXPECT_THAT(outcome.boxes, HasSubstr(language == 1 ? "esta tabla no se puede escribir desde este equipo:\r\nALUMNOS.DBF, en la carpeta del curso\r\n"
+                                                               : "this table cannot be written from this computer:\r\nALUMNOS.DBF, in the course folder\r\n"));
+            EXPECT_THAT(outcome.boxes, Not(HasSubstr(folders.install.string())));
+        }
+    }
+    EXPECT_THAT(changed_since(before), ::testing::IsEmpty());
 }
 
 }

@@ -10,8 +10,11 @@
 #include "launcher/advisor/advisor.h"
 #include "launcher/shell/shell.h"
 #include "platform/base/program_exit.h"
+#include "platform/base/codepage.h"
 #include "platform/dbf/file_layer.h"
 #include "platform/headless/headless.h"
+#include "engine/common/schemas.h"
+#include "support/file_bytes.h"
 #include "support/install_folder.h"
 #include "support/lesson_run.h"
 #include "support/shipped_texts.h"
@@ -21,6 +24,7 @@
 #include <gmock/gmock.h>
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -39,11 +43,12 @@ using ::testing::EndsWith;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-// Refuses, for one file only, its writes (a full disk) or its write locks (taken on a read-only
-// open of the file, as for a table this machine may only read); the other files as they are.
+// Refuses, for one file only, its writes (a full disk) or its write locks: taken on a read-only
+// open of the file, as for a table this machine may only read, or refused for want of locks on
+// the system. The other files as they are.
 class RefusingLayer : public vok::dbf::ForwardingFileLayer {
 public:
-    enum class Refused { Writes, Locks };
+    enum class Refused { Writes, Locks, AllLocks };
     RefusingLayer(std::string name, Refused refused)
         : m_name(std::move(name))
         , m_refused(refused)
@@ -57,8 +62,10 @@ public:
     }
     vok::Status lock(int descriptor, vok::dbf::LockKind kind, int64_t offset) override
     {
-        if (m_refused != Refused::Locks || !is_the_file(descriptor))
+        if (m_refused == Refused::Writes || !is_the_file(descriptor))
             return m_inner.lock(descriptor, kind, offset);
+        if (m_refused == Refused::AllLocks && kind == vok::dbf::LockKind::Write)
+            return vok::Status::io_error("locking failed").with_error_number(ENOLCK);
         int const read_only = ::open(own(descriptor).c_str(), O_RDONLY | O_CLOEXEC);
         vok::Status const locked = m_inner.lock(read_only, kind, offset);
         ::close(read_only);
@@ -120,11 +127,34 @@ TEST(FileMessages, EachFailureIsToldInTheChosenLanguageByTheFilesShortName)
         const char* name;
         // The message boxes of the failure in `language`; the root of its folders in `root`.
         std::function<std::vector<std::string>(int language, fs::path* root)> boxes;
-        // The text, the short name after it and the reason, in the chosen language.
-        std::function<std::string(const vok::Translations&)> expected;
+        // The text, then the file's place and the reason, in the chosen language.
+        std::function<std::string(const vok::Translations&, int language)> expected;
     };
     auto students_problem = [](int text, int reason) {
-        return [=](const vok::Translations& aTa) { return aTa[text] + " ALUMNOS.DBF\r\n" + aTa[reason]; };
+        return [=](const vok::Translations& aTa, int) {
+            return aTa[text] + "\r\nALUMNOS.DBF, " + aTa[reasons::in_install_folder] + ": " + aTa[reason];
+        };
+    };
+    // The comprehension check with its candidates table made by `damage`.
+    auto with_candidates = [](std::function<void(const fs::path&)> damage) {
+        return [=](int language, fs::path* root) {
+            Check check(language);
+            *root = check.folders.machine.parent_path();
+            damage(check.folders.machine / "TEMP.DBF");
+            return check.boxes_of_check();
+        };
+    };
+    auto candidates_problem = [](int reason, std::string_view field = {}) {
+        return [=](const vok::Translations& aTa, int) {
+            return aTa[engine::comprehension_texts::no_candidates] + "\r\nTEMP.DBF, " + aTa[reasons::in_machine_folder] + ": "
+                + aTa[reason] + std::string(field);
+        };
+    };
+    auto table_bytes = [](const vok::dbf::Schema& schema, const fs::path& file, std::function<void(std::string&)> change) {
+        ASSERT_TRUE(vok::dbf::create_table(file, schema).is_ok());
+        std::string bytes = test_support::file_bytes(file);
+        change(bytes);
+        test_support::put_file_bytes(file, bytes);
     };
     // The students table opened under a layer that refuses `refused`, shared (in network mode)
     // where locks are refused; then `act`.
@@ -134,13 +164,71 @@ TEST(FileMessages, EachFailureIsToldInTheChosenLanguageByTheFilesShortName)
             *root = course.root.path();
             RefusingLayer layer("ALUMNOS.DBF", refused);
             vok::dbf::ScopedDefaultFileLayer const installed(layer);
-            course.engine.state.lRed = refused == Refused::Locks;
+            course.engine.state.lRed = refused != Refused::Writes;
             course.open_students(course.engine.state.lRed ? vok::dbf::OpenMode::Shared : vok::dbf::OpenMode::Exclusive);
             act(course.engine);
             return course.desktop.boxes();
         };
     };
+    // The real engine reactivating the removed student ANA, typed at registration, under a
+    // layer that refuses `refused` (in network mode where locks are refused).
+    auto reactivating = [](Refused refused) {
+        return [=](int language, fs::path* root) {
+            Course course(language);
+            *root = course.root.path();
+            {
+                auto students = test_support::open_table(course.folders.install / "ALUMNOS.DBF");
+                students->go_top();
+                students->set_text("STATUS", "*");
+            }
+            std::ofstream(course.folders.install / "CTL" / "SECUEN.CIA", std::ios::binary) << "KOLVA101000";
+            if (refused == Refused::Locks)
+                std::ofstream(course.folders.install / "red.tx", std::ios::binary) << "0";
+            RefusingLayer layer("ALUMNOS.DBF", refused);
+            vok::dbf::ScopedDefaultFileLayer const installed(layer);
+            vok::HeadlessDesktop own;
+            vok::ScriptOperator script;
+            script.whenever(vok::steps::answer_box());
+            script.then(vok::steps::choose(course.engine.state.aTa[117])).then(vok::steps::type("ana")).then(vok::steps::press(vok::key::enter));
+            script.then(vok::steps::click_face(110)).then(vok::steps::click_face(110));
+            own.set_operator([&script](const vok::ScreenView& view) { return script(view); });
+            engine::run(own, course.folders, engine::subsystem_hooks());
+            return own.boxes();
+        };
+    };
+    // The real engine on lesson 4 with its files made by `damage`, every box answered, left at
+    // the first screen that waits for the student.
+    auto in_lesson = [](std::function<void(const vok::Folders&, int language)> damage) {
+        return [=](int language, fs::path* root) {
+            Course course(language);
+            *root = course.root.path();
+            std::ofstream(course.folders.install / "CTL" / "SECUEN.CIA", std::ios::binary) << "KOLVA204000";
+            damage(course.folders, language);
+            struct Left { };
+            vok::HeadlessDesktop own;
+            own.set_operator([](const vok::ScreenView& view) {
+                if (!view.message_box)
+                    throw Left {};
+                return vok::Action::answer();
+            });
+            EXPECT_THROW(engine::run(own, course.folders, engine::subsystem_hooks()), Left);
+            return own.boxes();
+        };
+    };
     const Case cases[] = {
+        { "section descriptions that are a folder",
+            in_lesson([](const vok::Folders& folders, int language) {
+                fs::path const memo = folders.install / "len" / ("memo" + std::to_string(language) + ".tx");
+                fs::remove(memo);
+                fs::create_directories(memo);
+            }),
+            [](const vok::Translations& aTa, int language) {
+                return aTa[engine::file_texts::unreadable] + "\r\nlen/memo" + std::to_string(language) + ".tx, "
+                    + aTa[reasons::in_install_folder] + ": " + aTa[reasons::is_folder];
+            } },
+        { "a damaged preset file",
+            in_lesson([](const vok::Folders& folders, int) { std::ofstream(folders.install / "len" / "para2.tx", std::ios::binary) << "damaged"; }),
+            [](const vok::Translations& aTa, int) { return aTa[513] + "\r\nlen/para2.tx, " + aTa[reasons::in_install_folder]; } },
         { "a removal the disk refuses",
             on_students(Refused::Writes, [](engine::Engine& engine) { EXPECT_FALSE(engine::BORRA(engine)); }),
             students_problem(engine::file_texts::record_not_written, reasons::disk_full) },
@@ -150,31 +238,30 @@ TEST(FileMessages, EachFailureIsToldInTheChosenLanguageByTheFilesShortName)
                     EXPECT_FALSE(engine::append_locked(engine, [](vok::dbf::Table& record) { return record.set_text("NOM", "BEA"); }));
                 }),
             students_problem(engine::file_texts::record_not_added, reasons::disk_full) },
-        { "a reactivation the disk refuses",
-            [](int language, fs::path* root) {
-                Course course(language);
-                *root = course.root.path();
-                {
-                    auto students = test_support::open_table(course.folders.install / "ALUMNOS.DBF");
-                    students->go_top();
-                    students->set_text("STATUS", "*");
-                }
-                std::ofstream(course.folders.install / "CTL" / "SECUEN.CIA", std::ios::binary) << "KOLVA101000";
-                RefusingLayer layer("ALUMNOS.DBF", Refused::Writes);
-                vok::dbf::ScopedDefaultFileLayer const installed(layer);
-                vok::HeadlessDesktop own;
-                vok::ScriptOperator script;
-                script.whenever(vok::steps::answer_box());
-                script.then(vok::steps::choose(course.engine.state.aTa[117])).then(vok::steps::type("ana")).then(vok::steps::press(vok::key::enter));
-                script.then(vok::steps::click_face(110)).then(vok::steps::click_face(110));
-                own.set_operator([&script](const vok::ScreenView& view) { return script(view); });
-                engine::run(own, course.folders, engine::subsystem_hooks());
-                return own.boxes();
-            },
+        { "a reactivation the disk refuses", reactivating(Refused::Writes),
             students_problem(engine::file_texts::record_not_written, reasons::disk_full) },
+        { "a reactivation on a table this machine may only read", reactivating(Refused::Locks),
+            students_problem(engine::file_texts::not_locked, reasons::read_only_here) },
         { "a lock on a table this machine may only read",
             on_students(Refused::Locks, [](engine::Engine& engine) { EXPECT_FALSE(engine::RLOQUEA(engine)); }),
             students_problem(engine::file_texts::not_locked, reasons::read_only_here) },
+        { "a lock the system has none left for",
+            on_students(Refused::AllLocks, [](engine::Engine& engine) { EXPECT_FALSE(engine::RLOQUEA(engine)); }),
+            students_problem(engine::file_texts::not_locked, reasons::no_locks) },
+        { "a candidates table too short to be one",
+            with_candidates([](const fs::path& file) { test_support::put_file_bytes(file, "\x03\x7a\x01"); }),
+            candidates_problem(reasons::table_too_short) },
+        { "a candidates table that is not a dBASE table",
+            with_candidates([](const fs::path& file) { test_support::put_file_bytes(file, std::string(200, 'x')); }),
+            candidates_problem(reasons::not_a_table) },
+        { "a candidates table whose header is cut",
+            with_candidates([=](const fs::path& file) {
+                table_bytes(vok::schemas::TEMP(), file, [](std::string& bytes) { bytes.resize(40); });
+            }),
+            candidates_problem(reasons::header_cut) },
+        { "a candidates table without its field",
+            with_candidates([=](const fs::path& file) { table_bytes(vok::schemas::FRAZAR(), file, [](std::string&) { }); }),
+            candidates_problem(reasons::no_such_field, "LINEA") },
         { "a candidates table that is a folder",
             [](int language, fs::path* root) {
                 Check check(language);
@@ -182,7 +269,7 @@ TEST(FileMessages, EachFailureIsToldInTheChosenLanguageByTheFilesShortName)
                 fs::create_directories(check.folders.machine / "TEMP.DBF");
                 return check.boxes_of_check();
             },
-            [](const vok::Translations& aTa) {
+            [](const vok::Translations& aTa, int) {
                 return aTa[engine::comprehension_texts::no_candidates] + "\r\nTEMP.DBF, " + aTa[reasons::in_machine_folder] + ": "
                     + aTa[reasons::is_folder];
             } },
@@ -197,7 +284,7 @@ TEST(FileMessages, EachFailureIsToldInTheChosenLanguageByTheFilesShortName)
                 EXPECT_THROW(launcher::CHECA_ESTADO(launcher), vok::ProgramExit);
                 return course.desktop.boxes();
             },
-            [](const vok::Translations& aTa) {
+            [](const vok::Translations& aTa, int) {
                 return aTa[789] + "\r\nUltAlumno.tx, " + aTa[reasons::in_machine_folder] + ": " + aTa[reasons::is_folder];
             } },
     };
@@ -208,9 +295,75 @@ TEST(FileMessages, EachFailureIsToldInTheChosenLanguageByTheFilesShortName)
             fs::path root;
             std::vector<std::string> const boxes = c.boxes(language, &root);
             // The reason ends its box: nothing of the system's own words after it.
-            EXPECT_THAT(boxes, Contains(EndsWith(c.expected(aTa))));
+            EXPECT_THAT(boxes, Contains(EndsWith(c.expected(aTa, language))));
             EXPECT_THAT(boxes, Each(Not(HasSubstr(root.string()))));
+            // No other machine was involved: nothing blames one.
+            EXPECT_THAT(boxes, Not(Contains(aTa[395])));
         }
+    }
+}
+
+
+// Every error the course's file and lock calls can meet has its reason in the chosen language;
+// any other is given by its number, never in the system's English words.
+TEST(FileMessages, EveryErrorOfTheSystemIsSaidInTheChosenLanguage)
+{
+    int const errors[] = { ENOENT, EACCES, EPERM, EROFS, ENOSPC, EDQUOT, EFBIG, EIO, ENOLCK, EAGAIN, EWOULDBLOCK, EISDIR,
+        ENOTDIR, ELOOP, ENAMETOOLONG, EMFILE, ENFILE, ENOMEM, EBUSY, ETXTBSY, ESTALE, EINVAL, EBADF };
+    vok::Translations const spanish = test_support::shipped_texts(1);
+    vok::Translations const english = test_support::shipped_texts(2);
+    for (int error : errors) {
+        SCOPED_TRACE(std::strerror(error));
+        vok::Status const failed = vok::Status::io_error(std::strerror(error)).with_error_number(error);
+        std::string const said = vok::file_messages::reason(spanish, failed);
+        EXPECT_FALSE(said.empty());
+        EXPECT_THAT(said, Not(HasSubstr(std::strerror(error))));
+        EXPECT_THAT(said, Not(HasSubstr(spanish[reasons::system_error_number])));
+        EXPECT_NE(said, vok::file_messages::reason(english, failed));
+    }
+    vok::Status const other = vok::Status::io_error(std::strerror(EXDEV)).with_error_number(EXDEV);
+    EXPECT_EQ(vok::file_messages::reason(spanish, other), spanish[reasons::system_error_number] + std::to_string(EXDEV));
+    EXPECT_EQ(vok::file_messages::reason(english, other), english[reasons::system_error_number] + std::to_string(EXDEV));
+}
+
+// Files read as the programs read them: the reason comes from the system call that failed or
+// from the reader's own check.
+TEST(FileMessages, AFileThatCannotBeReadGetsItsOwnReason)
+{
+    test_support::TemporaryFolder root { "vok-reasons" };
+    vok::Folders const folders { .machine = root.path() / "machine", .install = root.path() / "kolvam" };
+    fs::create_directories(folders.machine);
+    fs::create_directories(folders.install / "len");
+    std::ofstream(folders.install / "len" / "plain.tx") << "text";
+    fs::create_symlink(folders.install / "len" / "loop.tx", folders.install / "len" / "loop.tx");
+    {
+        std::ofstream(folders.install / "len" / "large.tx") << "text";
+        fs::resize_file(folders.install / "len" / "large.tx", vok::maximum_file_size + 1);
+    }
+    vok::RealFileSystem files { folders };
+    struct Case {
+        const char* path;
+        int reason;
+    } const cases[] = {
+        { "\\kolvam\\len\\missing.tx", reasons::does_not_exist },
+        { "\\kolvam\\len", reasons::is_folder },
+        { "\\kolvam\\len\\plain.tx\\inside.tx", reasons::not_a_folder },
+        { "\\kolvam\\len\\loop.tx", reasons::link_loop },
+        { "\\kolvam\\len\\large.tx", reasons::larger_than_read },
+        { "/dev/null", reasons::not_a_file },
+    };
+    for (int language : { 1, 2 }) {
+        vok::Translations const aTa = test_support::shipped_texts(language);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.path) + " " + std::to_string(language));
+            std::string contents;
+            vok::Status const read = files.read_file(c.path, &contents);
+            EXPECT_EQ(vok::file_messages::reason(aTa, read), aTa[c.reason]);
+        }
+        std::string const long_name = "\\kolvam\\" + std::string(300, 'a') + ".tx";
+        std::string contents;
+        EXPECT_EQ(vok::file_messages::reason(aTa, files.read_file(long_name, &contents)), aTa[reasons::name_too_long]);
+        EXPECT_EQ(vok::file_messages::reason(aTa, files.write_file("\\kolvam\\len\\plain.tx\\inside.tx", "x")), aTa[reasons::not_a_folder]);
     }
 }
 

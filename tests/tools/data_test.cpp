@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <vector>
 
 #ifndef VOK_DATA_COMPLETE
 #define VOK_DATA_COMPLETE 0
@@ -62,6 +63,26 @@ TEST(Data, PraisingVerdictsSpeakOfTheLastRun)
         const Translations texts = test_support::shipped_texts(c.language);
         for (const int verdict : { 296, 313 })
             EXPECT_TRUE(contains(texts[verdict], utf8_to_oem(c.last_run))) << oem_to_utf8(texts[verdict]);
+    }
+}
+
+// The texts about the initial test call it by its name (text 184), never by the lessons'
+// evaluations' word, so a student knows which test to take again.
+TEST(Data, TextsAboutTheInitialTestUseItsName)
+{
+    struct Case {
+        int language;
+        const char* other_word;
+        std::vector<int> texts;
+    } const cases[] = { { 1, "evaluación", { 138, 148, 149, 364, 366 } }, { 2, "evaluation", { 138, 148, 364, 366 } } };
+    for (const auto& c : cases) {
+        const Translations texts = test_support::shipped_texts(c.language);
+        const std::string name = to_upper(texts[184]);
+        for (const int text : c.texts) {
+            SCOPED_TRACE(std::to_string(c.language) + ": " + std::to_string(text));
+            EXPECT_TRUE(contains(to_upper(texts[text]), name)) << oem_to_utf8(texts[text]);
+            EXPECT_FALSE(contains(to_upper(texts[text]), to_upper(utf8_to_oem(c.other_word)))) << oem_to_utf8(texts[text]);
+        }
     }
 }
 

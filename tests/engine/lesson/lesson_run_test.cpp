@@ -328,7 +328,7 @@ TEST_F(LessonRunTest, IntroScreensShowTheShippedDescriptions)
     EXPECT_EQ(run_action(204), 0);
     EXPECT_THAT(visits(), ElementsAre("EJ2+", "EJ7+", "PR1+", "EV1+"));
     ASSERT_EQ(boxes_in_run.size(), 1u);
-    EXPECT_EQ(boxes_in_run[0], texts[engine::file_texts::unreadable] + " \\kolvam\\len\\memo1.tx\r\n" + texts[vok::file_messages::texts::is_folder]);
+    EXPECT_EQ(boxes_in_run[0], texts[engine::file_texts::unreadable] + "\r\nlen/memo1.tx, " + texts[vok::file_messages::texts::in_install_folder] + ": " + texts[vok::file_messages::texts::is_folder]);
 }
 
 }

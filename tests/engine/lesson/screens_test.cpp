@@ -16,6 +16,7 @@ namespace {
 
 using engine::Section;
 using engine::SectionKind;
+using ::testing::EndsWith;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
@@ -328,8 +329,8 @@ TEST_F(ScreenTest, TextInformationOfAMissingOrUntitledFile)
     EXPECT_THAT(info, HasSubstr("\r\nfalta.txt\r\n"));                  // the bare file name as title
     EXPECT_THAT(info, HasSubstr(state.aTa[273] + "    0"));
     EXPECT_THAT(info, HasSubstr("falta.txt\r\n\r\n" + state.aTa[273])); // title line, then the counts
-    // The reason in the chosen language names the file; the system's own words come after.
-    EXPECT_THAT(info, HasSubstr(state.aTa[engine::file_texts::unreadable] + " \\kolvam\\len\\falta.txt\r\n"));
+    // The file by its place, then the reason in the chosen language.
+    EXPECT_THAT(info, EndsWith(state.aTa[engine::file_texts::unreadable] + "\r\nlen/falta.txt, " + state.aTa[770] + ": " + state.aTa[785]));
     EXPECT_EQ(state.TodoEsp, "");
     // A count too wide for its field widens it.
     files.files["\\kolvam\\len\\lectura.txt"] = words(12000);

@@ -425,7 +425,7 @@ TEST(LessonSteps, APracticeWithoutItsTextIsNeitherRunNorLoggedAndTheMessageNames
 
         EXPECT_THAT(s.logged_sections(), ElementsAre("EJ7"));
         EXPECT_EQ(std::count(s.calls.begin(), s.calls.end(), "RDATA"), 0);
-        EXPECT_THAT(s.boxes(), ElementsAre(s.text(engine::step_texts::missing_text) + "\r\n" + lesson_4_text));
+        EXPECT_THAT(s.boxes(), ElementsAre(s.text(engine::step_texts::missing_text) + "\r\nlen/lectura4_1.txt, " + s.text(770)));
     }
 }
 
@@ -460,7 +460,7 @@ TEST(LessonSteps, AnEvaluationWithoutItsTextIsNeitherRunNorLogged)
 
     EXPECT_THAT(s.calls, IsEmpty());
     EXPECT_THAT(s.logged_sections(), ElementsAre("PR1"));
-    EXPECT_THAT(s.boxes(), ElementsAre(s.text(engine::step_texts::missing_text) + "\r\n" + lesson_4_text));
+    EXPECT_THAT(s.boxes(), ElementsAre(s.text(engine::step_texts::missing_text) + "\r\nlen/lectura4_1.txt, " + s.text(770)));
 }
 
 struct PreCheck {

@@ -4,6 +4,7 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -262,20 +263,19 @@ TEST_F(Bitacor, FailedResultsFileKeepsTheRecord)
     EXPECT_THAT(boxes()[0], ::testing::HasSubstr("resulta.tx"));
 }
 
-// A file that fails is named in the chosen language, with the system's own reason after it,
+// A file that fails is named by its place in the chosen language, with the reason after it,
 // and never by the path the machine stores it under.
 TEST_F(Bitacor, FileProblemsAreNamedInTheChosenLanguage)
 {
     struct Case {
         const char* name;
         int text;
-        std::string file;
-        std::string reason;
+        std::function<std::string()> expected; // the file's line
         bool stored;
     };
     const Case cases[] = {
-        { "results file refused", 501, "resulta.tx", "write refused", true },
-        { "score too wide", 503, "BITACORA.DBF", "PUNTAJE", true },
+        { "results file refused", 501, [this] { return "resulta.tx, " + text(771) + ": " + text(786); }, true },
+        { "score too wide", 503, [this] { return "BITACORA.DBF: " + text(807) + "PUNTAJE"; }, true },
         // A log the disk or the file-size limit refuses: the real program, in tests/programs.
     };
     for (int language : { 1, 2 }) {
@@ -298,12 +298,7 @@ TEST_F(Bitacor, FileProblemsAreNamedInTheChosenLanguage)
 
             EXPECT_EQ(stored, c.stored);
             ASSERT_EQ(boxes().size(), boxes_before + 1);
-            std::string const& shown = boxes().back();
-            EXPECT_EQ(shown.rfind(text(c.text) + " ", 0), 0u) << shown;
-            std::string const named = shown.substr(0, shown.find("\r\n"));
-            EXPECT_THAT(named, ::testing::HasSubstr(c.file)) << shown;
-            EXPECT_THAT(shown.substr(named.size()), ::testing::HasSubstr(c.reason)) << shown;
-            EXPECT_THAT(shown, ::testing::Not(::testing::HasSubstr(folder.path().string()))) << shown;
+            EXPECT_EQ(boxes().back(), text(c.text) + "\r\n" + c.expected());
         }
     }
 }

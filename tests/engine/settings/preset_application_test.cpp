@@ -212,7 +212,8 @@ TEST_F(PresetApplication, ADamagedFileGivesTheFactoryPresetAndAMessage)
         ASSERT_EQ(start(2), 0);
         EXPECT_EQ(paces(), expected(20, 24, 28, 12, 4)) << damaged;
         ASSERT_EQ(desktop->boxes().size(), 1u) << damaged;
-        EXPECT_EQ(desktop->boxes()[0], "Damaged:\r\n" + install.path("kolvam/len/para2.tx").string());
+        // By its place, not by the path this machine keeps it under.
+        EXPECT_EQ(desktop->boxes()[0], "Damaged:\r\nlen/para2.tx");
         EXPECT_GT(seen->nPar7b, 0);
     }
 }

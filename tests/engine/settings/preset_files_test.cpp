@@ -65,7 +65,7 @@ TEST_F(SettingsTest, LoadingAPresetFromItsFileOrItsFactoryDefaults)
         EXPECT_FALSE(state.pLinicio && c.file);
         ASSERT_EQ(desktop.boxes().size(), boxes_before + c.boxes);
         if (c.boxes) {
-            EXPECT_EQ(desktop.boxes().back(), "Damaged:\r\n/kolvam/len/para3.tx");
+            EXPECT_EQ(desktop.boxes().back(), "Damaged:\r\nlen/para3.tx");
         }
         // Nothing is written by loading.
         EXPECT_EQ(file(para3), c.file);

@@ -145,7 +145,7 @@ TEST_F(Locks, AFailureOtherThanAnotherProgramsLockIsSaidAtOnce)
     // No retries and no blame on another machine: the table and the reason, without a wait.
     EXPECT_TRUE(wait_times.empty());
     EXPECT_EQ(box_times, (std::vector<std::int64_t> { 0, 0 }));
-    std::string const said = "No se pudo reservar el registro en la tabla ALUMNOS.DBF\r\nlocking failed: Bad file descriptor.";
+    std::string const said = "No se pudo reservar el registro en la tabla\r\nALUMNOS.DBF: locking failed: Bad file descriptor.";
     EXPECT_EQ(desktop.boxes(), (std::vector<std::string> { said, said }));
 }
 

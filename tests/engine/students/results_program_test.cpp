@@ -15,6 +15,8 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
+#include <iterator>
 #include <sstream>
 #include <sys/wait.h>
 
@@ -33,6 +35,19 @@ void add_student(const fs::path& table, const std::string& name)
     });
 }
 
+// An install folder below `root` asking for the results window, with `students` in this order,
+// the last of them the current student.
+vok::Folders results_install(const fs::path& root, std::initializer_list<std::string> students)
+{
+    vok::Folders const folders = test_support::folders_below(root);
+    EXPECT_TRUE(test_support::build_install_folder(folders));
+    write(folders.install / "CTL" / "SECUEN.CIA", "KOLVA401000");
+    for (const std::string& name : students)
+        add_student(folders.install / "ALUMNOS.DBF", name);
+    write(folders.machine / "UltAlumno.tx", *std::prev(students.end()));
+    return folders;
+}
+
 std::string today()
 {
     std::time_t const now = std::time(nullptr);
@@ -46,13 +61,8 @@ std::string today()
 TEST(ResultsProgram, SortsPrintsEachOrderAndFinishEndsTheProcess)
 {
     test_support::TemporaryFolder const root { "vok-results" };
-    vok::Folders const folders = test_support::folders_below(root.path());
-    ASSERT_TRUE(test_support::build_install_folder(folders));
-    write(folders.install / "CTL" / "SECUEN.CIA", "KOLVA401000");
     // ANABEL first: the window must not take her results for ANA's.
-    add_student(folders.install / "ALUMNOS.DBF", "ANABEL");
-    add_student(folders.install / "ALUMNOS.DBF", "ANA");
-    write(folders.machine / "UltAlumno.tx", "ANA");
+    vok::Folders const folders = results_install(root.path(), { "ANABEL", "ANA" });
     write(folders.machine / "resulta.tx",
         results_file({
             { "Lección 2", "Visual columnas", 250, 40, { 29, 2, 2024 }, "10:00:00" },
@@ -118,6 +128,56 @@ TEST(ResultsProgram, SortsPrintsEachOrderAndFinishEndsTheProcess)
 
     // Every table was closed at the end.
     EXPECT_TRUE(test_support::open_table(folders.install / "ALUMNOS.DBF"));
+}
+
+
+// Print with an editor that cannot be started, or with arguments of its own: the box names the
+// program and where the report is, in the chosen language; the arguments are the words a shell
+// would make of the setting, the report's path one more.
+TEST(ResultsProgram, PrintNamesTheEditorItCouldNotStartAndWhereTheReportIs)
+{
+    test_support::TemporaryFolder const root { "vok-results" };
+    vok::Folders const folders = results_install(root.path(), { "ANA" });
+    fs::path const editor = root / "my editor.sh";
+    write(editor, "#!/bin/sh\nprintf '[%s]' \"$@\" > '" + (root / "arguments").string() + "'\n");
+    fs::permissions(editor, fs::perms::owner_all);
+    fs::path const report = folders.machine / "VistaPrevia.tx";
+    fs::path const missing = root / "no editor";
+
+    // Print, the box answered when `fails`, then Finish.
+    auto run = [&](int language, const std::string& editor_setting, bool fails) {
+        write(folders.machine / "lengua.tx", std::to_string(language));
+        fs::path const script = root / "script.txt";
+        std::string const faces = std::to_string(language);
+        write(script, "click face " + faces + "12\n" + (fails ? "answer ok\n" : "") + "click face " + faces + "06\n");
+        write(root / "setting", editor_setting);
+        std::string const command = "env VOK_DESKTOP=headless VOK_OPERATOR='" + script.string() + "' VOK_EDITOR=\"$(cat '"
+            + (root / "setting").string() + "')\" VOK_INSTALL_DIR='" + folders.install.string() + "' VOK_MACHINE_DIR='"
+            + folders.machine.string() + "' '" + VOK_ENGINE_PROGRAM + "' 2>'" + (root / "errors").string() + "'";
+        int const status = std::system(command.c_str());
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << slurp(root / "errors");
+        return slurp(root / "errors");
+    };
+
+    struct Case {
+        int language;
+        const char* could_not_use;
+        const char* does_not_exist;
+        const char* saved;
+    } const cases[] = {
+        { 1, "No se pudo usar el programa ", ": no existe", "El informe está guardado; puedes abrirlo e imprimirlo con cualquier editor de textos: " },
+        { 2, "Could not use the program ", ": it does not exist", "The report is saved; you can open and print it with any text editor: " },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        std::string const said = run(c.language, "'" + missing.string() + "' --wait", true);
+        EXPECT_NE(said.find(std::string(c.could_not_use) + missing.string() + c.does_not_exist), std::string::npos) << said;
+        EXPECT_NE(said.find(std::string(c.saved) + report.string()), std::string::npos) << said;
+        EXPECT_TRUE(fs::exists(report));
+    }
+
+    EXPECT_EQ(run(1, "\"" + editor.string() + "\" --wait 'two  words' a\\ b", false), "");
+    EXPECT_EQ(slurp(root / "arguments"), "[--wait][two  words][a b][" + report.string() + "]");
 }
 
 }

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <optional>
 #include <string>
 #include <vector>
@@ -484,11 +485,13 @@ TEST_F(ResultsWindow, AFailedReportIsToldAndNeverOpened)
 
 TEST_F(ResultsWindow, AnEditorThatFailsIsTold)
 {
-    editor_status = vok::Status::io_error("no editor here");
+    editor_status = vok::Status::io_error("no editor here").with_error_number(ENOENT).with_subject("xdg-open");
     vok::ScriptOperator script;
     script.whenever(vok::steps::answer_box()).then(print()).then(finish());
     EXPECT_EQ(run(std::move(script)), 0);
-    EXPECT_EQ(desktop.boxes(), (std::vector<std::string> { spanish[541] + "\r\nno editor here" }));
+    std::string const report = files.resolve("c:\\VistaPrevia.tx").string();
+    EXPECT_EQ(desktop.boxes(),
+        (std::vector<std::string> { spanish[541] + "\r\n" + spanish[811] + " xdg-open: " + spanish[785] + "\r\n" + spanish[812] + " " + report }));
 }
 
 TEST_F(ResultsWindow, AStudentWithoutResultsGetsOneBlankLine)

@@ -73,7 +73,7 @@ TEST_F(Chooser, ClipboardTextThatCannotBeSavedIsToldAndNotChosen)
     EXPECT_EQ(engine::ELIGE_TEXTO(engine), "");
     ASSERT_EQ(desktop.boxes().size(), 1u);
     // The file as the system names it, then the reason: no sentence of the file layer.
-    EXPECT_EQ(desktop.boxes()[0], "No se pudo guardar el texto.\r\nc:\\practica.txt\r\nwrite refused");
+    EXPECT_EQ(desktop.boxes()[0], "No se pudo guardar el texto.\r\npractica.txt: write refused");
 }
 
 TEST_F(Chooser, ChosenFileIsThePath)
@@ -131,7 +131,7 @@ TEST_F(Chooser, EmptyOrMissingFileIsToldAndNotChosen)
         EXPECT_EQ(engine::ELIGE_TEXTO(engine), "") << file;
     }
     ASSERT_EQ(desktop.boxes().size(), 2u);
-    EXPECT_EQ(desktop.boxes()[0], "El archivo no sirve.");
+    EXPECT_EQ(desktop.boxes()[0], "El archivo no sirve.\r\n/home/ana/vacio.txt");
     EXPECT_THAT(desktop.boxes()[1], ::testing::HasSubstr("no_existe.txt"));
 }
 
@@ -173,7 +173,7 @@ TEST_F(Chooser, OwnEvaluationTextIsReflowedIntoTheMachineFolder)
     files.failing_writes["c:\\texpae.tx"] = true;
     run_operator(vok::ScriptOperator().then(vok::steps::answer_box()));
     engine::write_reflowed_copy(engine);
-    EXPECT_THAT(desktop.boxes(), ElementsAre("No se pudo escribir el archivo c:\\texpae.tx\r\nwrite refused"));
+    EXPECT_THAT(desktop.boxes(), ElementsAre("No se pudo escribir el archivo\r\ntexpae.tx: write refused"));
     files.failing_writes.clear();
 
     // Without the text nothing is written.

@@ -2,6 +2,8 @@
 
 #include "launcher_fixture.h"
 
+#include <cerrno>
+
 namespace {
 
 using namespace launcher_test;
@@ -163,12 +165,13 @@ TEST_F(MainWindow, AFailedRunIsReportedAndNotRefreshed)
 {
     // The engine cannot be started.
     {
-        LauncherRun run(folder, [](std::string_view, std::string_view) { return vok::RunResult { false, 0, "no such program" }; }, noting_hooks(&calls));
+        LauncherRun run(folder, [](std::string_view, std::string_view) { return vok::RunResult { false, 0, "no such program", ENOENT }; }, noting_hooks(&calls));
         vok::ScriptOperator script;
         script.whenever(vok::steps::answer_box()).then(click(run, &State::oXbp50));
         EXPECT_EQ(run.run(std::move(script)), 0);
         ASSERT_EQ(run.desktop.boxes().size(), 1u);
-        EXPECT_EQ(run.desktop.boxes()[0], run.state().aTa[601] + "\r\nno such program");
+        // The engine by its place, the reason in the chosen language.
+        EXPECT_EQ(run.desktop.boxes()[0], run.state().aTa[601] + "\r\nvok, " + run.state().aTa[770] + ": " + run.state().aTa[785]);
         EXPECT_EQ(calls.size(), 3u);
     }
     // The request file cannot be written: the engine does not start.
@@ -180,7 +183,7 @@ TEST_F(MainWindow, AFailedRunIsReportedAndNotRefreshed)
     script.whenever(vok::steps::answer_box()).then(click(run, &State::oXbp52));
     EXPECT_EQ(run.run(std::move(script)), 0);
     ASSERT_EQ(run.desktop.boxes().size(), 1u);
-    EXPECT_TRUE(run.desktop.boxes()[0].starts_with(run.state().aTa[600] + "\r\n")) << run.desktop.boxes()[0];
+    EXPECT_EQ(run.desktop.boxes()[0], run.state().aTa[600] + "\r\nCTL/SECUEN.CIA, " + run.state().aTa[770] + ": " + run.state().aTa[792]);
     EXPECT_TRUE(run.desktop.program_starts().empty());
     EXPECT_EQ(calls.size(), 3u);
 }

@@ -59,28 +59,49 @@ TEST(LauncherWithTheEngine, FirstStartWithoutAStudentEnds)
 // to ask again at the next start.
 TEST(LauncherWithTheEngine, ANameRefusedAtTheFirstStartIsExplainedAndTheCourseCloses)
 {
-    for (int const language : { 1, 2 }) {
-        Folder folder;
-        folder.write_machine("lengua.tx", std::to_string(language));
-        RealEngine engine(folder);
-        // The registration starts on a new student: Enter leaves the list for the name.
-        engine.users.push_back([] {
-            vok::ScriptOperator user;
-            user.whenever(vok::steps::answer_box());
-            user.then(vok::steps::press(vok::key::enter))
-                .then(vok::steps::type("@ana"))
-                .then(vok::steps::press(vok::key::enter));
-            return user;
-        });
-        LauncherRun run(folder, std::ref(engine));
-        EXPECT_EQ(run.run({}), 0);
-        std::string const refused = test_support::shipped_texts(language)[135];
-        ASSERT_EQ(engine.boxes.size(), 1u) << language;
-        EXPECT_EQ(engine.boxes[0], std::vector<std::string> { refused });
-        // The message names the sign that refused the name.
-        EXPECT_NE(refused.find("\"@\""), std::string::npos) << vok::oem_to_utf8(refused);
-        EXPECT_FALSE(fs::exists(folder.folders.machine / "UltAlumno.tx"));
-        EXPECT_FALSE(test_support::open_table(folder.folders.install / "ALUMNOS.DBF")->record_count());
+    // The registration starts on a new student: Enter leaves the list for the name, where a
+    // name with the sign is refused; or "(alumno nuevo)" is chosen and Continue sends the empty
+    // name field.
+    struct Case {
+        const char* name;
+        std::function<void(vok::ScriptOperator&, int language)> steps;
+    } const cases[] = {
+        { "a name with the sign",
+            [](vok::ScriptOperator& user, int) {
+                user.then(vok::steps::press(vok::key::enter)).then(vok::steps::type("@ana")).then(vok::steps::press(vok::key::enter));
+            } },
+        { "an empty name by Continue",
+            [](vok::ScriptOperator& user, int language) {
+                user.then(vok::steps::choose(test_support::shipped_texts(language)[117]))
+                    .then(vok::steps::click_face(vok::language_face(language, 10)));
+            } },
+    };
+    for (const Case& c : cases) {
+        for (int const language : { 1, 2 }) {
+            SCOPED_TRACE(std::string(c.name) + " " + std::to_string(language));
+            Folder folder;
+            folder.write_machine("lengua.tx", std::to_string(language));
+            RealEngine engine(folder);
+            engine.users.push_back([&] {
+                vok::ScriptOperator user;
+                user.whenever(vok::steps::answer_box());
+                c.steps(user, language);
+                return user;
+            });
+            LauncherRun run(folder, std::ref(engine));
+            EXPECT_EQ(run.run({}), 0);
+            vok::Translations const aTa = test_support::shipped_texts(language);
+            std::string const refused = aTa[135];
+            ASSERT_EQ(engine.boxes.size(), 1u);
+            EXPECT_EQ(engine.boxes[0], std::vector<std::string> { refused });
+            // The message names the sign that refused the name, and says the course closes and
+            // asks again at the next start.
+            EXPECT_NE(refused.find("\"@\""), std::string::npos) << vok::oem_to_utf8(refused);
+            EXPECT_NE(refused.find(vok::utf8_to_oem(language == 1 ? "el curso se cerrará y te pedirá el nombre la próxima vez" : "the course now closes and asks for a name again at the next start")), std::string::npos)
+                << vok::oem_to_utf8(refused);
+            EXPECT_FALSE(fs::exists(folder.folders.machine / "UltAlumno.tx"));
+            EXPECT_FALSE(test_support::open_table(folder.folders.install / "ALUMNOS.DBF")->record_count());
+        }
     }
 }
 

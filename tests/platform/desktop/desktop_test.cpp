@@ -514,4 +514,25 @@ TEST(Pictures, SizesByNumber)
 }
 
 }
+
+// An editor setting becomes words as a shell makes them, without expanding anything.
+TEST(Programs, AnEditorSettingIsSplitIntoWordsAsAShellWould)
+{
+    struct Case {
+        const char* setting;
+        std::vector<std::string> words;
+    } const cases[] = {
+        { "xdg-open", { "xdg-open" } },
+        { "  code   --wait ", { "code", "--wait" } },
+        { "'/opt/my editor/run' -n", { "/opt/my editor/run", "-n" } },
+        { "\"a \\\"b\\\" c\" d", { "a \"b\" c", "d" } },
+        { "a\\ b 'it''s' \"\"", { "a b", "its", "" } },
+        { "gedit $HOME `date` ;rm", { "gedit", "$HOME", "`date`", ";rm" } },
+        { "'don\\t'", { "don\\t" } },
+        { "", {} },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(command_words(c.setting), c.words) << c.setting;
+}
+
 }
