@@ -29,15 +29,16 @@ std::string joined(const vok::Translations& texts, std::initializer_list<int> in
 
 // Makes the students table current for `write`, then selects the area the caller had.
 template<typename Write>
-bool write_student_record(Engine& engine, Write write)
+PaceUpdate write_student_record(Engine& engine, Write write)
 {
     int const previous = engine.tables.selected();
     if (!engine.tables.select(aliases::students)) {
         engine.desktop.message_box(in_use_message("ALUMNOS"));
-        return false;
+        return PaceUpdate::Refused;
     }
-    bool written = false;
-    if (RLOQUEA(engine)) {
+    LockOutcome const lock = lock_record(engine);
+    PaceUpdate written = lock == LockOutcome::Busy ? PaceUpdate::Busy : PaceUpdate::Refused;
+    if (lock == LockOutcome::Granted) {
         vok::dbf::Table& students = *engine.tables.current();
         // In one write; a value too wide for its field is stored as the field can hold it and
         // reported.
@@ -51,7 +52,7 @@ bool write_student_record(Engine& engine, Write write)
         UNLOQUEA(engine);
         if (!status.is_ok())
             engine.desktop.message_box(record_problem(engine, students, status));
-        written = status.is_ok();
+        written = status.is_ok() ? PaceUpdate::Stored : PaceUpdate::Refused;
     }
     engine.tables.select(previous);
     return written;
@@ -122,15 +123,14 @@ PaceUpdate update_best_pace(Engine& engine, double best_period, double best_widt
 
     double const width = std::max(preset_width, best_width);
     double const period = std::min(preset_period, static_cast<double>(tenths(best_period)));
-    bool const written = write_student_record(engine, [&](vok::dbf::Table& table) {
+    PaceUpdate const written = write_student_record(engine, [&](vok::dbf::Table& table) {
         if (vok::Status status = table.set_number("ULT_BLOQUE", width); !status.is_ok())
             return status;
         return table.set_number("ULT_TIEMPO", period);
     });
-    if (!written)
-        return PaceUpdate::Refused;
-    ALUX_AW(engine);
-    return PaceUpdate::Stored;
+    if (written == PaceUpdate::Stored)
+        ALUX_AW(engine);
+    return written;
 }
 
 std::string current_section(const Engine& engine)
@@ -166,7 +166,8 @@ vok::ControlId show_results_area(Engine& engine, std::string_view text)
 bool store_final_period(Engine& engine)
 {
     double const period = tenths(engine.state.TIEMPO);
-    return write_student_record(engine, [period](vok::dbf::Table& table) { return table.set_number("ULT_TIEMPO", period); });
+    return write_student_record(engine, [period](vok::dbf::Table& table) { return table.set_number("ULT_TIEMPO", period); })
+        == PaceUpdate::Stored;
 }
 
 }

@@ -25,7 +25,8 @@ struct SpanRunCounts {
 // `lRepite` when it advises a repetition; never clears it.
 std::string evaluate_span_run(EngineState&, const SpanRunCounts&);
 
-enum class PaceUpdate { Unchanged, Stored, Refused };
+// Busy: another program held the student's record; Refused: its lock or write failed otherwise.
+enum class PaceUpdate { Unchanged, Stored, Busy, Refused };
 
 // The best-pace update: when the pace of `best_period` (seconds) and `best_width` beats the
 // pace stored in the students table's current record, that record gets ULT_BLOQUE :=

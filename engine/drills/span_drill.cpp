@@ -107,10 +107,11 @@ bool SpanDrill::before_results(DrillCall& call)
         return true;
     m_pace_update = update_best_pace(call.engine, m_run.nMejFre, m_run.nMejCar, state.*m_family.preset_width,
         state.*m_family.preset_period);
-    if (m_pace_update != PaceUpdate::Refused)
+    if (m_pace_update != PaceUpdate::Busy && m_pace_update != PaceUpdate::Refused)
         return true;
-    // The lock routine said so once; the drill may say it again. Nothing was written.
-    if (m_family.lock_message_again)
+    // The lock routine said another machine holds the record; the drill may say it again. A
+    // refusal of another kind said its own reason. Nothing was written.
+    if (m_pace_update == PaceUpdate::Busy && m_family.lock_message_again)
         call.desktop.message_box(state.aTa[395]);
     return false;
 }

@@ -8,8 +8,6 @@ constexpr int lock_tries = 11;
 constexpr int record_busy = 395;
 constexpr int pause_between_tries = 100; // hundredths
 
-enum class LockOutcome { Granted, Busy, Refused };
-
 // Tries the selected area's current record, pausing after each refusal; after the last
 // refusal and its pause, the message and Busy.
 LockOutcome lock_with_retries(Engine& engine, int message)
@@ -39,9 +37,11 @@ LockOutcome lock_with_retries(Engine& engine, int message)
 
 bool RLOQUEA(Engine& engine) { return lock_with_retries(engine, record_busy) == LockOutcome::Granted; }
 
+LockOutcome lock_record(Engine& engine) { return lock_with_retries(engine, record_busy); }
+
 bool lock_saying_busy_twice(Engine& engine)
 {
-    LockOutcome const outcome = lock_with_retries(engine, record_busy);
+    LockOutcome const outcome = lock_record(engine);
     // Only another machine's lock is said again: a refusal of another kind said its own reason.
     if (outcome == LockOutcome::Busy)
         engine.desktop.message_box(engine.state.aTa[record_busy]);

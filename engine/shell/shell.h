@@ -86,6 +86,11 @@ vok::Status write_student_buffer(vok::dbf::Table&, const EngineState&);
 // each failed one (a key ends it early and is consumed), then message 395 and false. A failure
 // other than another program's lock gives its own message (not_locked) and false at once.
 bool RLOQUEA(Engine&);
+// Busy: another program held the record through every try; Refused: the lock failed for a
+// reason of its own. Either was said.
+enum class LockOutcome { Granted, Busy, Refused };
+// As RLOQUEA, telling the two refusals apart.
+LockOutcome lock_record(Engine&);
 // As RLOQUEA, for the screens that say message 395 once more after the lock routine did.
 bool lock_saying_busy_twice(Engine&);
 // The lock before an append: as RLOQUEA, with message 396.

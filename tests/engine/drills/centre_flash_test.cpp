@@ -243,7 +243,7 @@ TEST_F(CentreFlashTest, ALockedStudentRecordIsToldOnceAndSkipsTheResults)
     ScriptOperator script = one_run();
     script.whenever(answer_every_digit(false));
     double const wpm = run_span(drill, std::move(script));
-    EXPECT_EQ(drill.pace_update(), PaceUpdate::Refused);
+    EXPECT_EQ(drill.pace_update(), PaceUpdate::Busy);
     EXPECT_EQ(desktop.boxes(), std::vector<std::string> { marker(395) });
     EXPECT_FALSE(results_text().has_value());
     EXPECT_TRUE(engine.state.FIN_OK);

@@ -99,7 +99,7 @@ protected:
 TEST_F(LockedStudent, ARefusedLockWritesNothingAndKeepsTheSelectedArea)
 {
     desktop.set_operator([](const vok::ScreenView& view) { return view.message_box ? vok::Action::answer() : vok::Action::nothing(); });
-    EXPECT_EQ(update_best_pace(engine, 0.5, 30, 10, 10), PaceUpdate::Refused);
+    EXPECT_EQ(update_best_pace(engine, 0.5, 30, 10, 10), PaceUpdate::Busy);
     EXPECT_FALSE(store_final_period(engine));
     EXPECT_EQ(other->number("ULT_TIEMPO"), 10);
     EXPECT_EQ(engine.tables.selected(), areas::sections);

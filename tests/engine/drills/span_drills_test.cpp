@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cmath>
 #include <set>
 
@@ -84,6 +85,33 @@ TEST_F(SpanDrillTest, APerfectStudentScoresFullMarksAndRaisesTheBestPace)
     EXPECT_TRUE(desktop.view().shows(marker(261) + "   6" + marker(262) + "  26"));
 }
 
+// A file system that refuses record locks for a reason of its own (a table this machine may
+// only read), while the open's sharing lock is taken as usual.
+class RefusingRecordLocks : public vok::dbf::ForwardingFileLayer {
+public:
+    vok::Status lock(int descriptor, vok::dbf::LockKind kind, int64_t offset) override
+    {
+        if (kind == vok::dbf::LockKind::Write)
+            return vok::Status::io_error("locking failed").with_error_number(EBADF);
+        return ForwardingFileLayer::lock(descriptor, kind, offset);
+    }
+};
+
+TEST_F(SpanDrillTest, ARecordLockRefusedForAReasonOfItsOwnIsSaidOnceAndBlamesNoOtherMachine)
+{
+    RefusingRecordLocks refusing;
+    vok::dbf::ScopedDefaultFileLayer const layer(refusing);
+    open_tables(true);
+    RowBlockDrill drill;
+    ScriptOperator script = one_run();
+    script.whenever(answer_every_digit(false));
+    run_span(drill, std::move(script));
+    EXPECT_EQ(drill.pace_update(), PaceUpdate::Refused);
+    ASSERT_EQ(desktop.boxes().size(), 1u);
+    EXPECT_EQ(desktop.boxes()[0].find(marker(not_locked)), 0u) << desktop.boxes()[0];
+    EXPECT_FALSE(results_text().has_value());
+}
+
 TEST_F(SpanDrillTest, ALockedStudentRecordSkipsTheResultsButNotTheSpeed)
 {
     std::unique_ptr<vok::dbf::Table> other;
@@ -92,7 +120,7 @@ TEST_F(SpanDrillTest, ALockedStudentRecordSkipsTheResultsButNotTheSpeed)
     ScriptOperator script = one_run();
     script.whenever(answer_every_digit(false));
     double const wpm = run_span(drill, std::move(script));
-    EXPECT_EQ(drill.pace_update(), PaceUpdate::Refused);
+    EXPECT_EQ(drill.pace_update(), PaceUpdate::Busy);
     // Once from the lock routine, once from the drill.
     EXPECT_EQ(desktop.boxes(), (std::vector<std::string> { marker(395), marker(395) }));
     EXPECT_FALSE(results_text().has_value());

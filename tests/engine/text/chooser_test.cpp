@@ -120,7 +120,7 @@ TEST_F(Chooser, AChosenFileReadsTheSameInEveryEncodingAndTheCourseTextsStayAnsi)
     files.files["/home/ana/blancos.txt"] = "\xFF\xFE \0\r\0\n\0"s;
     choose("Archivo de texto", { vok::steps::answer_file("/home/ana/blancos.txt"), vok::steps::answer_box() });
     EXPECT_EQ(engine::ELIGE_TEXTO(engine), "");
-    EXPECT_THAT(desktop.boxes(), ElementsAre("El archivo no sirve."));
+    EXPECT_THAT(desktop.boxes(), ElementsAre("El archivo no sirve.\r\n/home/ana/blancos.txt"));
 }
 
 TEST_F(Chooser, EmptyOrMissingFileIsToldAndNotChosen)
