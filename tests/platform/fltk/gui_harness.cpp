@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -48,7 +49,11 @@ bool read_ppm(const std::filesystem::path& path, int* width, int* height, std::v
 
 std::filesystem::path artefact_folder()
 {
-    auto folder = std::filesystem::path(VOK_BINARY_DIR) / "artefacts" / "fltk";
+    // GUI tests run side by side: each program at each desktop size keeps its screenshots apart.
+    std::string name = program_invocation_short_name;
+    if (const auto screen = expected_screen())
+        name += "-" + std::to_string(screen->width) + "x" + std::to_string(screen->height);
+    auto folder = std::filesystem::path(VOK_BINARY_DIR) / "artefacts" / "fltk" / name;
     std::filesystem::create_directories(folder);
     return folder;
 }

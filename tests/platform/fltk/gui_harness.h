@@ -36,7 +36,7 @@ private:
     std::filesystem::path m_path;
 };
 
-// The folder of the test artefacts: build/artefacts/fltk.
+// The folder of the test artefacts: build/artefacts/fltk/<test program>-<desktop size>.
 std::filesystem::path artefact_folder();
 
 // Starts a command without waiting (xdotool acts while the desktop waits).
