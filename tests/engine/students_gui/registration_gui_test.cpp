@@ -1,11 +1,11 @@
 // The registration screen as users see it: the real engine program on the FLTK desktop under
 // Xvfb, one screenshot per language, the three colour buttons found by their discs.
 
-#include "engine/students_gui/engine_program.h"
 #include "platform/dbf/table.h"
 #include "platform/fltk/gui_harness.h"
 #include "support/install_folder.h"
 #include "support/lesson_run.h"
+#include "support/program.h"
 #include "support/temporary_folder.h"
 
 #include <gtest/gtest.h>
@@ -67,9 +67,8 @@ TEST(RegistrationGui, ColourButtonsShowTheStudentsColoursInBothLanguages)
     Pixel const button { 0xC0, 0xC0, 0xC0 };
     for (int language : { 1, 2 }) {
         std::ofstream(folders.machine / "lengua.tx", std::ios::binary) << language;
-        students_gui::EngineProgram engine(folders);
-        ASSERT_TRUE(engine.started());
-        ASSERT_TRUE(vok::testing::wait_for_window("Vok")) << "no engine window";
+        test_support::Program engine({ { VOK_ENGINE_PROGRAM }, test_support::folder_variables(folders) });
+        ASSERT_TRUE(vok::testing::wait_for_window("Vok")) << "no engine window; " << engine.report();
         std::this_thread::sleep_for(std::chrono::seconds(2));
         Screenshot const shot = Screenshot::capture(language == 1 ? "registration_spanish" : "registration_english");
         ASSERT_TRUE(shot.valid());
@@ -107,9 +106,8 @@ TEST(RegistrationGui, ColourButtonsShowTheStudentsColoursInBothLanguages)
         table->go_to(1);
         table->set_text("COL_LETRAS", "W");
     }
-    students_gui::EngineProgram engine(folders);
-    ASSERT_TRUE(engine.started());
-    ASSERT_TRUE(vok::testing::wait_for_window("Vok")) << "no engine window";
+    test_support::Program engine({ { VOK_ENGINE_PROGRAM }, test_support::folder_variables(folders) });
+    ASSERT_TRUE(vok::testing::wait_for_window("Vok")) << "no engine window; " << engine.report();
     std::this_thread::sleep_for(std::chrono::seconds(2));
     Screenshot const shot = Screenshot::capture("registration_pale_letters");
     ASSERT_TRUE(shot.valid());

@@ -52,6 +52,8 @@ struct ShownWindow {
     int height { 0 };
 };
 std::optional<ShownWindow> find_window(const std::string& title);
+// The same for a window by its X id.
+std::optional<ShownWindow> window_geometry(const std::string& window);
 // Waits up to ten seconds for the window to show and lets it draw (or, with `shown` false, to
 // go); where it stands, or nothing.
 std::optional<ShownWindow> wait_for_window(const std::string& title, bool shown = true);
