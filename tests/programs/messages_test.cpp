@@ -10,7 +10,7 @@
 #include "launcher/advisor/advisor.h"
 #include "launcher/shell/shell.h"
 #include "platform/base/program_exit.h"
-#include "platform/dbf/file_layer.h"
+#include "platform/dbf/testing/file_layers.h"
 #include "platform/headless/headless.h"
 #include "support/install_folder.h"
 #include "support/lesson_run.h"

@@ -3,8 +3,8 @@
 // A crash after any write: the writes a table made, recorded through the file layer, replayed
 // one more at a time on a copy of the file as it was before them.
 
-#include "platform/dbf/file_layer.h"
 #include "platform/dbf/table.h"
+#include "platform/dbf/testing/file_layers.h"
 #include "support/dbfdump.h"
 #include "support/file_bytes.h"
 
@@ -60,8 +60,9 @@ inline void check_every_write_point(const std::filesystem::path& folder, std::st
         std::string const bytes = file_bytes(copy);
         int64_t const count = little_endian(bytes, 4, 4);
         EXPECT_TRUE(count == old_count || count == new_count) << count;
-        if (applied == changes.size())
+        if (applied == changes.size()) {
             EXPECT_EQ(count, new_count);
+        }
         ASSERT_GE(static_cast<int64_t>(bytes.size()), header_length + count * record_length);
         for (int64_t number = 1; number <= count; ++number)
             EXPECT_EQ(record(bytes, number), record(after, number)) << "record " << number;
