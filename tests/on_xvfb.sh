@@ -19,7 +19,9 @@ stop() {
 trap stop EXIT
 trap 'exit 143' TERM INT
 
-exec {numbers}< <(exec Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp 3>&1 >/dev/null 2>"$server_errors")
+# -noreset: a server resets when its last client leaves, and a program that connects meanwhile
+# finds no display; between a test's programs and xdotool calls that happens all the time.
+exec {numbers}< <(exec Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp -noreset 3>&1 >/dev/null 2>"$server_errors")
 server=$!
 display=
 read -r -t 60 display <&"$numbers"

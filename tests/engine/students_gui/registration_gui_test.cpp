@@ -68,9 +68,10 @@ TEST(RegistrationGui, ColourButtonsShowTheStudentsColoursInBothLanguages)
     for (int language : { 1, 2 }) {
         std::ofstream(folders.machine / "lengua.tx", std::ios::binary) << language;
         test_support::Program engine({ { VOK_ENGINE_PROGRAM }, test_support::folder_variables(folders) });
-        ASSERT_TRUE(vok::testing::wait_for_window("Vok")) << "no engine window; " << engine.report();
+        auto const window = vok::testing::wait_for_window("Vok");
+        ASSERT_TRUE(window) << "no engine window; " << engine.report();
         std::this_thread::sleep_for(std::chrono::seconds(2));
-        Screenshot const shot = Screenshot::capture(language == 1 ? "registration_spanish" : "registration_english");
+        Screenshot const shot = Screenshot::capture_drawn(language == 1 ? "registration_spanish" : "registration_english", *window);
         ASSERT_TRUE(shot.valid());
 
         // Letters above background above highlight, one under the other, each a disc of radius
@@ -107,9 +108,10 @@ TEST(RegistrationGui, ColourButtonsShowTheStudentsColoursInBothLanguages)
         table->set_text("COL_LETRAS", "W");
     }
     test_support::Program engine({ { VOK_ENGINE_PROGRAM }, test_support::folder_variables(folders) });
-    ASSERT_TRUE(vok::testing::wait_for_window("Vok")) << "no engine window; " << engine.report();
+    auto const window = vok::testing::wait_for_window("Vok");
+    ASSERT_TRUE(window) << "no engine window; " << engine.report();
     std::this_thread::sleep_for(std::chrono::seconds(2));
-    Screenshot const shot = Screenshot::capture("registration_pale_letters");
+    Screenshot const shot = Screenshot::capture_drawn("registration_pale_letters", *window);
     ASSERT_TRUE(shot.valid());
     Area const background = area_of(shot, { 0xFF, 0, 0 });
     ASSERT_GT(background.pixels, 350) << shot.path();

@@ -80,7 +80,7 @@ TEST(ResultsGui, TitlesStandOverTheirColumnsAndRowsShowWhole)
         auto const window = vok::testing::wait_for_window("Vok");
         ASSERT_TRUE(window) << "no engine window; " << engine.report();
         std::this_thread::sleep_for(std::chrono::seconds(2));
-        Screenshot const shot = Screenshot::capture("results-" + std::string(language == 1 ? "spanish-" : "english-") + size);
+        Screenshot const shot = Screenshot::capture_drawn("results-" + std::string(language == 1 ? "spanish-" : "english-") + size, *window);
         ASSERT_TRUE(shot.valid());
 
         // The list, from the window's lower-left corner: (q + 8, qq + 68), 616 x 296.

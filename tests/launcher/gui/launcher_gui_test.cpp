@@ -188,7 +188,7 @@ TEST(GuiLauncher, ToolbarStartsTheEngineWindowAndTheLauncherIsDrawnAgainAfterIt)
     click(launcher->x + 56 + 21, launcher->y + area_top + 7 + 21);
     auto const engine = vok::testing::wait_for_window("Vok");
     ASSERT_TRUE(engine) << "no engine window; " << launcher_program.report();
-    Screenshot const running = Screenshot::capture("launcher-engine-" + name);
+    Screenshot const running = Screenshot::capture_drawn("launcher-engine-" + name, *engine);
     EXPECT_LT(
         count_near(running, launcher->y + area_top + 28, launcher->x + 452, launcher->x + 536, dark_grey),
         84);

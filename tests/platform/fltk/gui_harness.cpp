@@ -2,6 +2,7 @@
 
 #include "support/program.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -114,6 +115,27 @@ Screenshot Screenshot::capture(std::string_view name)
         shot.m_width = shot.m_height = 0;
     std::filesystem::remove(pixels);
     return shot;
+}
+
+Screenshot Screenshot::capture_drawn(std::string_view name, const ShownWindow& window)
+{
+    for (int attempt = 0;; ++attempt) {
+        Screenshot shot = capture(name);
+        if (!shot.valid() || attempt == 60)
+            return shot;
+        int const left = std::max(window.x, 0);
+        int const top = std::max(window.y, 0);
+        int const right = std::min(window.x + window.width, shot.width());
+        int const bottom = std::min(window.y + window.height, shot.height());
+        Pixel const first = shot.at(left, top);
+        for (int y = top; y < bottom; y += 2) {
+            for (int x = left; x < right; x += 2) {
+                if (shot.at(x, y) != first)
+                    return shot;
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    }
 }
 
 Pixel Screenshot::at(int x, int y) const

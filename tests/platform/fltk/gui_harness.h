@@ -18,10 +18,15 @@ struct Pixel {
     friend bool operator==(const Pixel&, const Pixel&) = default;
 };
 
+struct ShownWindow;
+
 class Screenshot {
 public:
     // The whole screen, saved as `name`.png among the build's test artefacts.
     static Screenshot capture(std::string_view name);
+    // The same once `window` shows more than one colour: a window not drawn yet is flat, and a
+    // busy machine draws late. Waits up to half a minute.
+    static Screenshot capture_drawn(std::string_view name, const ShownWindow& window);
 
     bool valid() const { return m_width > 0; }
     int width() const { return m_width; }
