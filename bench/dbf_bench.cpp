@@ -4,6 +4,7 @@
 
 #include "platform/base/text.h"
 #include "platform/dbf/table.h"
+#include "platform/dbf/testing/file_layers.h"
 #include "bench_support.h"
 
 #include <benchmark/benchmark.h>

@@ -10,8 +10,8 @@
 #include "engine/common/schemas.h"
 #include "launcher/advisor/advisor.h"
 #include "launcher/shell/shell.h"
-#include "platform/dbf/file_layer.h"
 #include "platform/dbf/table.h"
+#include "platform/dbf/testing/file_layers.h"
 #include "platform/headless/headless.h"
 
 #include <benchmark/benchmark.h>

@@ -12,8 +12,8 @@
 #include "engine/shell/shell.h"
 #include "platform/base/files.h"
 #include "platform/base/text.h"
-#include "platform/dbf/file_layer.h"
 #include "platform/dbf/table.h"
+#include "platform/dbf/testing/file_layers.h"
 #include "platform/headless/headless.h"
 
 #include "bench_support.h"

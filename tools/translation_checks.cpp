@@ -1,5 +1,5 @@
+#include "engine/common/launcher_advice.h"
 #include "engine/common/schemas.h"
-#include "launcher/advisor/advisor.h"
 #include "platform/base/codepage.h"
 #include "platform/base/text.h"
 #include "tools/check_context.h"
@@ -144,13 +144,12 @@ constexpr int sentence_slots[] = { 88, 89, 90, 92 };
 // Soft limits: longer texts are cut on the screen.
 constexpr int advice_texts[] = { 119, 125, 128, 195, 202, 203, 260, 275, 281, 289, 295, 334, 335 };
 constexpr int advice_length = 3 * 65;
-constexpr int launcher_line_length = 70;
 
 // The launcher's advice panel is 446 x 36 pixels in 10-point type: two of the three lines the
 // launcher cuts an advice into.
 bool fits_launcher_panel(std::string_view text) { return launcher::advice_lines(text)[2].empty(); }
 const std::string three_panel_lines = "takes three lines of the launcher's advice panel, which shows two (lines of about "
-    + std::to_string(launcher_line_length) + " characters).";
+    + std::to_string(launcher::advice_line_limit) + " characters).";
 
 bool has_line_end(std::string_view text)
 {

@@ -11,7 +11,6 @@ using vok::ControlProps;
 
 namespace {
 
-constexpr std::size_t line_limit = 70;
 constexpr int advice_face = 64;
 // Every control of the bar and the panel carries help-id label 0.
 constexpr int help_id = 0;
@@ -49,27 +48,6 @@ void take_down_bar(Launcher& launcher)
     take_down(launcher.desktop, state.oXbp71);
 }
 
-}
-
-AdviceLines advice_lines(std::string_view text)
-{
-    std::string_view const rest = vok::trim_right(text);
-    std::size_t position = 0;
-    AdviceLines lines;
-    for (std::string& line : lines) {
-        line = " ";
-        // Once the text is used up a line would only take blanks, which the trim drops.
-        while (line.size() < line_limit && position < rest.size()) {
-            std::size_t end = rest.find(' ', position);
-            if (end == std::string_view::npos)
-                end = rest.size();
-            line.append(rest.substr(position, end - position));
-            line += ' ';
-            position = end + 1;
-        }
-        line = vok::trim(line);
-    }
-    return lines;
 }
 
 void remove_advice(Launcher& launcher)

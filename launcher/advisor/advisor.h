@@ -4,10 +4,10 @@
 // advice rules that tell the student what to do next, and the advice bar and panel that show
 // the advice at the bottom of the main window.
 
+#include "engine/common/launcher_advice.h"
 #include "launcher/shell/launcher_state.h"
 #include "platform/dbf/table.h"
 
-#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,11 +39,7 @@ std::optional<std::string> next_advice(const LauncherState&, int running, int* p
 std::string LECINCO(const LauncherState&);
 
 // ---- Advice bar and panel
-using AdviceLines = std::array<std::string, 3>;
-// The advice text, trailing blanks removed, in three lines: each starts as one blank and takes
-// the next word and one blank while it is shorter than 70 characters, and is trimmed. A word is
-// never split; blanks in a row stay; what does not fit in three lines is dropped.
-AdviceLines advice_lines(std::string_view text);
+// An advice is cut into the panel's lines by advice_lines (engine/common/launcher_advice.h).
 // The advice bar: the advice button, whose click opens the panel, and the student's name, on
 // the bar's frame. It replaces any advice still shown. `xayuda` true.
 void DESP_AYUD(Launcher&, std::string_view text);

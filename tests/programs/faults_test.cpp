@@ -8,6 +8,7 @@
 #include "support/file_bytes.h"
 #include "support/install_folder.h"
 #include "support/lesson_run.h"
+#include "support/program.h"
 #include "support/temporary_folder.h"
 
 #include <gtest/gtest.h>
@@ -22,9 +23,7 @@
 #include <string>
 #include <fcntl.h>
 #include <sys/mount.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -117,55 +116,20 @@ protected:
 
     // Runs `program` with the operator `script` (none when empty); `file_size_limit` bytes at
     // most per file written, when given.
-    Outcome run(const char* program, std::string_view script, std::optional<rlim_t> file_size_limit = std::nullopt) const
+    Outcome run(const char* program, std::string_view script, std::optional<long> file_size_limit = std::nullopt) const
     {
         fs::path const script_file = root / "script.txt";
         write(script_file, script);
-        std::vector<std::string> environment { "VOK_DESKTOP=headless", "VOK_HEADLESS_TIME=12:00:00",
-            "VOK_INSTALL_DIR=" + folders.install.string(), "VOK_MACHINE_DIR=" + folders.machine.string() };
+        std::vector<std::string> environment = test_support::folder_variables(folders, { "VOK_DESKTOP=headless", "VOK_HEADLESS_TIME=12:00:00" });
         // The transcript is a large file itself, which a size limit would cut.
         if (!file_size_limit)
             environment.push_back("VOK_TRANSCRIPT=" + (root / "transcript.txt").string());
         if (!script.empty())
             environment.push_back("VOK_OPERATOR=" + script_file.string());
-        // Standard error through a pipe: a file would fall under the size limit too.
-        int errors[2];
-        if (::pipe(errors) != 0)
-            return {};
-        pid_t const child = ::fork();
-        if (child == 0) {
-            if (file_size_limit) {
-                rlimit const limit { *file_size_limit, *file_size_limit };
-                ::setrlimit(RLIMIT_FSIZE, &limit);
-            }
-            ::dup2(errors[1], 2);
-            ::close(errors[0]);
-            ::close(errors[1]);
-            int const nothing = ::open("/dev/null", O_WRONLY);
-            ::dup2(nothing, 1);
-            std::vector<char*> variables;
-            for (const std::string& variable : environment)
-                variables.push_back(const_cast<char*>(variable.c_str()));
-            variables.push_back(nullptr);
-            char* const arguments[] = { const_cast<char*>(program), nullptr };
-            ::execve(program, arguments, variables.data());
-            ::_exit(127);
-        }
-        ::close(errors[1]);
-        std::string said;
-        char buffer[4096];
-        for (ssize_t count; (count = ::read(errors[0], buffer, sizeof buffer)) != 0;) {
-            if (count > 0)
-                said.append(buffer, static_cast<std::size_t>(count));
-            else if (errno != EINTR)
-                break;
-        }
-        ::close(errors[0]);
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        return { WIFEXITED(status) ? WEXITSTATUS(status) : -1, said };
+        test_support::ProgramRun const ran = test_support::run_program({ { program }, environment, file_size_limit });
+        return { ran.exit_code, ran.errors };
     }
-    Outcome run_engine(std::string_view script = {}, std::optional<rlim_t> limit = std::nullopt) const { return run(VOK_ENGINE_PROGRAM, script, limit); }
+    Outcome run_engine(std::string_view script = {}, std::optional<long> limit = std::nullopt) const { return run(VOK_ENGINE_PROGRAM, script, limit); }
 
     // Every table of both folders, byte for byte.
     std::map<fs::path, std::string> tables() const

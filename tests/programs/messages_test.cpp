@@ -11,7 +11,7 @@
 #include "launcher/shell/shell.h"
 #include "platform/base/program_exit.h"
 #include "platform/base/codepage.h"
-#include "platform/dbf/file_layer.h"
+#include "platform/dbf/testing/file_layers.h"
 #include "platform/headless/headless.h"
 #include "engine/common/schemas.h"
 #include "support/file_bytes.h"

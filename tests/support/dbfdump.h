@@ -2,54 +2,28 @@
 
 // shapelib's tools (Debian package shapelib) as an independent reader and writer of tables.
 
+#include "support/program.h"
+
 #include <filesystem>
 #include <map>
-#include <spawn.h>
 #include <sstream>
 #include <string>
 #include <string_view>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace test_support {
 
 inline bool tool_exists(std::string_view name) { return std::filesystem::exists(std::filesystem::path("/usr/bin") / name); }
 
-// Runs a tool of /usr/bin with arguments (no shell) and gives its output; false when it failed.
+// Runs a tool of /usr/bin with arguments and gives its output; false when it failed.
 inline bool run_tool(const std::vector<std::string>& arguments, std::string* output = nullptr)
 {
-    int ends[2];
-    if (::pipe(ends) != 0)
-        return false;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, ends[1], 1);
-    posix_spawn_file_actions_addclose(&actions, ends[0]);
-    std::vector<char*> argv;
-    for (auto const& argument : arguments)
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    std::string const program = "/usr/bin/" + arguments.front();
-    pid_t child = 0;
-    int const spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(ends[1]);
-    std::string text;
-    char buffer[4096];
-    for (ssize_t count; (count = ::read(ends[0], buffer, sizeof buffer)) > 0;)
-        text.append(buffer, static_cast<size_t>(count));
-    ::close(ends[0]);
-    if (spawned != 0)
-        return false;
+    std::vector<std::string> program = arguments;
+    program.front() = "/usr/bin/" + program.front();
+    ProgramRun const ran = run_program({ program });
     if (output)
-        *output = text;
-    int status = 0;
-    if (::waitpid(child, &status, 0) != child)
-        return false;
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        *output = ran.output;
+    return ran.exit_code == 0;
 }
 
 struct DumpedRecord {

@@ -1,16 +1,16 @@
 #pragma once
 
-// Install folders built from the shipped data set by the data tool, with the machine folder
-// beside them as the launcher leaves it before it starts the engine.
+// Install folders with the shipped data set, with the machine folder beside them as the
+// launcher leaves it before it starts the engine, and the variables that name them to a program.
 
 #include "platform/base/files.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <vector>
 
 namespace test_support {
 
@@ -23,14 +23,23 @@ inline vok::Folders folders_below(const std::filesystem::path& root)
     return folders;
 }
 
-// The data tool builds the shipped data set into `install`; what the tool says is dropped.
+// The variables that give a program the two folders, after `more`.
+inline std::vector<std::string> folder_variables(const vok::Folders& folders, std::vector<std::string> more = {})
+{
+    more.push_back("VOK_INSTALL_DIR=" + folders.install.string());
+    more.push_back("VOK_MACHINE_DIR=" + folders.machine.string());
+    return more;
+}
+
+// The shipped data set in `install`: a copy of the one the build made with the data tool
+// (target shipped_data), many times faster than building it again for every test.
 inline ::testing::AssertionResult build_shipped_data(const std::filesystem::path& install)
 {
-    std::string const command = std::string("'") + VOK_DATA_TOOL + "' '" + VOK_SOURCE_DIR + "/data' '"
-        + install.string() + "' >/dev/null 2>&1";
-    int const status = std::system(command.c_str());
-    if (status != 0)
-        return ::testing::AssertionFailure() << command << " ended with status " << status;
+    std::error_code error;
+    std::filesystem::copy(VOK_SHIPPED_DATA, install, std::filesystem::copy_options::recursive, error);
+    if (error)
+        return ::testing::AssertionFailure() << "cannot copy the shipped data set " VOK_SHIPPED_DATA " to " << install
+                                             << ": " << error.message();
     return ::testing::AssertionSuccess();
 }
 

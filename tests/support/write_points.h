@@ -3,8 +3,8 @@
 // A crash after any write: the writes a table made, recorded through the file layer, replayed
 // one more at a time on a copy of the file as it was before them.
 
-#include "platform/dbf/file_layer.h"
 #include "platform/dbf/table.h"
+#include "platform/dbf/testing/file_layers.h"
 #include "support/dbfdump.h"
 #include "support/file_bytes.h"
 

@@ -83,7 +83,7 @@ TEST_F(Builder, EveryTableReadsBackThroughTheTableLayerAndDbfdump)
             EXPECT_EQ(table->fields()[f].width, expected.schema.fields[f].width);
         }
         std::string output;
-        EXPECT_EQ(run("dbfdump " + shell_quoted(path), &output), 0) << output;
+        EXPECT_EQ(run({ "dbfdump", path.string() }, &output), 0) << output;
         EXPECT_NE(output.find(expected.schema.fields.front().name), std::string::npos) << output;
     }
 
@@ -95,7 +95,7 @@ TEST_F(Builder, EveryTableReadsBackThroughTheTableLayerAndDbfdump)
     EXPECT_EQ(lessons->text("DESCRIP").substr(0, 14), utf8_to_oem("Descripción, 3"));
     EXPECT_EQ(lessons->number("LAPSO"), 12);
     std::string output;
-    ASSERT_EQ(run("dbfdump " + shell_quoted(install() / "len/VOKIONES1.DBF"), &output), 0);
+    ASSERT_EQ(run({ "dbfdump", (install() / "len/VOKIONES1.DBF").string() }, &output), 0);
     EXPECT_NE(output.find("\\kolvam\\len\\lectura3_1.txt"), std::string::npos) << output;
 
     std::unique_ptr<dbf::Table> tips;
@@ -156,22 +156,18 @@ TEST_F(Builder, TheProgramFailsOnABrokenRuleAndOnMissingPartsWhenComplete)
     const std::string tool = VOK_DATA_TOOL;
     std::string output;
 
-    EXPECT_EQ(run(tool + " " + shell_quoted(m_source.path()) + " " + shell_quoted(install()), &output), 0)
+    EXPECT_EQ(run({ tool, m_source.path().string(), install().string() }, &output), 0)
         << output;
     EXPECT_NE(output.find("warning: len/azar1.tx: the file is missing."), std::string::npos) << output;
     EXPECT_TRUE(fs::exists(install() / "len/VOKIONES2.DBF"));
 
-    EXPECT_EQ(run(tool + " --complete " + shell_quoted(m_source.path()) + " "
-                      + shell_quoted(m_install.path() / "other"),
-                  &output),
+    EXPECT_EQ(run({ tool, "--complete", m_source.path().string(), (m_install.path() / "other").string() }, &output),
         1)
         << output;
     EXPECT_NE(output.find("error: len/azar1.tx: the file is missing."), std::string::npos) << output;
     EXPECT_FALSE(fs::exists(m_install.path() / "other"));
     // The summary names the install folder wherever the option stands.
-    EXPECT_EQ(run(tool + " " + shell_quoted(m_source.path()) + " " + shell_quoted(m_install.path() / "other")
-                      + " --complete",
-                  &output),
+    EXPECT_EQ(run({ tool, m_source.path().string(), (m_install.path() / "other").string(), "--complete" }, &output),
         1)
         << output;
     EXPECT_NE(output.find((m_install.path() / "other").string() + " was not brought up to date"), std::string::npos)
@@ -179,12 +175,12 @@ TEST_F(Builder, TheProgramFailsOnABrokenRuleAndOnMissingPartsWhenComplete)
 
     fixture.set_text(115, "Lección 5 ");
     fixture.write(m_source.path());
-    EXPECT_EQ(run(tool + " " + shell_quoted(m_source.path()) + " " + shell_quoted(install()), &output), 1)
+    EXPECT_EQ(run({ tool, m_source.path().string(), install().string() }, &output), 1)
         << output;
     EXPECT_NE(output.find("len/traduc1.tx:"), std::string::npos) << output;
     EXPECT_NE(output.find("(text 115): must not end with a blank"), std::string::npos) << output;
 
-    EXPECT_EQ(run(tool + " " + shell_quoted(m_source.path()), &output), 2);
+    EXPECT_EQ(run({ tool, m_source.path().string() }, &output), 2);
 }
 
 }

@@ -36,7 +36,7 @@ TEST(Data, BuildsWithoutABrokenRule)
         const auto status = dbf::Table::open(path, dbf::OpenMode::Shared, &table);
         EXPECT_TRUE(status.is_ok()) << status.message();
         std::string output;
-        EXPECT_EQ(run("dbfdump " + shell_quoted(path), &output), 0) << path << ": " << output;
+        EXPECT_EQ(run({ "dbfdump", path.string() }, &output), 0) << path << ": " << output;
     }
 }
 

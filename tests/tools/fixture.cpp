@@ -1,5 +1,7 @@
 #include "tests/tools/fixture.h"
 
+#include "support/program.h"
+
 #include "tools/check_context.h"
 #include "tools/checks.h"
 #include "tools/data_set.h"
@@ -8,7 +10,6 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
-#include <sys/wait.h>
 
 namespace vok::data::testing {
 
@@ -292,25 +293,11 @@ std::string read_bytes(const fs::path& path)
     return contents.str();
 }
 
-int run(const std::string& command, std::string* output)
+int run(std::vector<std::string> arguments, std::string* output)
 {
-    output->clear();
-    FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
-    if (!pipe)
-        return -1;
-    char buffer[4096];
-    while (const size_t read = std::fread(buffer, 1, sizeof buffer, pipe))
-        output->append(buffer, read);
-    const int status = ::pclose(pipe);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-std::string shell_quoted(const fs::path& path)
-{
-    std::string quoted = "'";
-    for (const char c : path.string())
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
+    test_support::ProgramRun const ran = test_support::run_program({ std::move(arguments) });
+    *output = ran.output + ran.errors;
+    return ran.exit_code;
 }
 
 }

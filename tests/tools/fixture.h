@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace vok::data::testing {
 
@@ -40,8 +41,7 @@ bool has_warning(const Problems&, const std::string& where, const std::string& m
 
 std::string read_bytes(const std::filesystem::path&);
 
-// Runs a shell command; gives its exit code and, in `output`, what it wrote to both streams.
-int run(const std::string& command, std::string* output);
-std::string shell_quoted(const std::filesystem::path&);
+// Runs a program; gives its exit code and, in `output`, what it wrote to both streams.
+int run(std::vector<std::string> arguments, std::string* output);
 
 }

@@ -4,15 +4,14 @@
 #include "platform/base/text.h"
 #include "support/install_folder.h"
 #include "support/lesson_run.h"
+#include "support/program.h"
 #include "support/screen_steps.h"
 #include "support/temporary_folder.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
-#include <sys/wait.h>
 
 namespace {
 
@@ -28,12 +27,9 @@ ProgramRun run_lesson_1(const test_support::TemporaryFolder& root, const vok::Fo
 {
     test_support::LessonFolders::write(folders.install / "CTL" / "SECUEN.CIA", "KOLVA201000");
     test_support::LessonFolders::write(root.path() / "script.txt", script);
-    std::string const command = "VOK_DESKTOP=headless VOK_OPERATOR='"
-        + (root.path() / "script.txt").string() + "' VOK_INSTALL_DIR='" + folders.install.string()
-        + "' VOK_MACHINE_DIR='" + folders.machine.string() + "' '" + VOK_ENGINE_PROGRAM + "' 101 >/dev/null 2>'"
-        + (root.path() / "errors.txt").string() + "'";
-    int const status = std::system(command.c_str());
-    return { WIFEXITED(status) ? WEXITSTATUS(status) : -1, test_support::read_file(root.path() / "errors.txt") };
+    test_support::ProgramRun const engine = test_support::run_program({ { VOK_ENGINE_PROGRAM, "101" },
+        test_support::folder_variables(folders, { "VOK_DESKTOP=headless", "VOK_OPERATOR=" + (root.path() / "script.txt").string() }) });
+    return { engine.exit_code, engine.errors };
 }
 
 TEST(CentreFlashProgram, AStudentWhoNeverAnswersIsRefusedTheZeroScoreAndTheProgramEndsWell)

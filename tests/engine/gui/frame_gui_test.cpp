@@ -4,20 +4,14 @@
 #include "gui_harness.h"
 #include "support/install_folder.h"
 #include "support/lesson_run.h"
+#include "support/program.h"
 #include "support/temporary_folder.h"
 
 #include <gtest/gtest.h>
 
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <chrono>
-#include <cstdio>
 #include <fstream>
-#include <sstream>
 #include <thread>
-
-extern char** environ;
 
 namespace {
 
@@ -25,72 +19,18 @@ namespace fs = std::filesystem;
 using vok::testing::Pixel;
 using vok::testing::Screenshot;
 
-// What a command printed, without its last line break.
-std::string output_of(const std::string& command)
-{
-    std::string output;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[256];
-        while (std::fgets(buffer, sizeof buffer, pipe))
-            output += buffer;
-        pclose(pipe);
-    }
-    while (!output.empty() && (output.back() == '\n' || output.back() == '\r'))
-        output.pop_back();
-    return output;
-}
-
 void pause_for(double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
 
-// The engine started with the two folders; its exit status waited for at the end.
-class Engine {
-public:
-    explicit Engine(const vok::Folders& folders)
-    {
-        std::vector<std::string> environment { "VOK_INSTALL_DIR=" + folders.install.string(),
-            "VOK_MACHINE_DIR=" + folders.machine.string() };
-        for (char** variable = environ; *variable; ++variable) {
-            std::string_view const text = *variable;
-            if (!text.starts_with("VOK_INSTALL_DIR=") && !text.starts_with("VOK_MACHINE_DIR=") && !text.starts_with("VOK_DESKTOP="))
-                environment.emplace_back(text);
-        }
-        std::vector<char*> pointers;
-        for (std::string& variable : environment)
-            pointers.push_back(variable.data());
-        pointers.push_back(nullptr);
-        std::string program = VOK_ENGINE_PROGRAM;
-        std::string argument = "101";
-        char* arguments[] = { program.data(), argument.data(), nullptr };
-        if (posix_spawn(&m_pid, program.c_str(), nullptr, nullptr, arguments, pointers.data()) != 0)
-            m_pid = 0;
+// The engine's window once it exists; nothing when the engine ends first or a minute passes.
+std::string engine_window(test_support::Program& engine)
+{
+    for (int step = 0; step < 300 && !engine.ends_within(0.2); ++step) {
+        std::string const found = test_support::run_program({ { "xdotool", "search", "--class", "kolvam" } }).output;
+        if (!found.empty())
+            return found.substr(0, found.find('\n'));
     }
-    ~Engine()
-    {
-        if (m_pid > 0 && !ended())
-            kill(m_pid, SIGKILL);
-        if (m_pid > 0)
-            waitpid(m_pid, nullptr, 0);
-    }
-    bool started() const { return m_pid > 0; }
-    // Whether it ended within `seconds`; its exit code in `code`.
-    bool ends_within(double seconds, int* code)
-    {
-        for (int step = 0; step < seconds * 10; ++step) {
-            int status = 0;
-            if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
-                *code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-                m_pid = 0;
-                return true;
-            }
-            pause_for(0.1);
-        }
-        return false;
-    }
-
-private:
-    bool ended() { return waitpid(m_pid, nullptr, WNOHANG) == m_pid; }
-    pid_t m_pid { 0 };
-};
+    return {};
+}
 
 struct Area {
     int white { 0 };
@@ -124,10 +64,10 @@ TEST(EngineWindow, AfterADrillsFinishTheStatusLineAndTheStudentBoxShow)
     ASSERT_TRUE(test_support::add_lesson_student(folders));
     std::ofstream(folders.install / "CTL" / "SECUEN.CIA", std::ios::binary) << "KOLVA204000";
 
-    Engine engine(folders);
-    ASSERT_TRUE(engine.started());
-    std::string const window = output_of("timeout 60 xdotool search --sync --class kolvam | head -1");
-    ASSERT_FALSE(window.empty()) << "the engine window did not show";
+    test_support::Program engine({ { VOK_ENGINE_PROGRAM, "101" }, test_support::folder_variables(folders) });
+    ASSERT_TRUE(engine.started()) << engine.report();
+    std::string const window = engine_window(engine);
+    ASSERT_FALSE(window.empty()) << "the engine window did not show; " << engine.report();
     auto key = [&](const char* name, double then_wait) {
         vok::testing::run_command({ "xdotool", "key", "--window", window, name });
         pause_for(then_wait);
@@ -145,23 +85,20 @@ TEST(EngineWindow, AfterADrillsFinishTheStatusLineAndTheStudentBoxShow)
     // The window's top-left corner on the screen and its height (at 640x480 the whole screen),
     // and the controls' places in it (from the window's lower-left corner: the status text at
     // 106, 52, 430 x 20; the student box at 236, 7, 168 x 35).
-    std::istringstream geometry(output_of("xdotool getwindowgeometry --shell " + window + " | grep -E '^(X|Y|HEIGHT)=' | cut -d= -f2"));
-    int left = 0;
-    int top = 0;
-    int height = 0;
-    geometry >> left >> top >> height;
-    EXPECT_EQ(height, 480);
-    Area const status = area_of(shot, left + 106, top + height - 52 - 20, 430, 20);
-    Area const student = area_of(shot, left + 236, top + height - 7 - 35, 168, 35);
+    auto const shown = vok::testing::window_geometry(window);
+    ASSERT_TRUE(shown) << engine.report();
+    EXPECT_EQ(shown->height, 480);
+    int const bottom = shown->y + shown->height;
+    Area const status = area_of(shot, shown->x + 106, bottom - 52 - 20, 430, 20);
+    Area const student = area_of(shot, shown->x + 236, bottom - 7 - 35, 168, 35);
     for (auto const& [name, area] : { std::pair { "status line", status }, { "student box", student } }) {
         EXPECT_GT(area.white, area.total / 2) << name << " hidden; see " << shot.path();
         EXPECT_GT(area.dark, 20) << name << " shows no text; see " << shot.path();
     }
 
     key("Return", 0.5);
-    int code = -1;
-    EXPECT_TRUE(engine.ends_within(30, &code));
-    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(engine.ends_within(60)) << engine.report();
+    EXPECT_EQ(engine.exit_code(), 0) << engine.report();
 }
 
 }

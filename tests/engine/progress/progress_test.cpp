@@ -2,7 +2,7 @@
 
 #include "support.h"
 
-#include "platform/dbf/file_layer.h"
+#include "platform/dbf/testing/file_layers.h"
 
 #include <tuple>
 

@@ -5,14 +5,13 @@
 #include "platform/dbf/table.h"
 #include "support/install_folder.h"
 #include "support/lesson_run.h"
+#include "support/program.h"
 #include "support/temporary_folder.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sys/wait.h>
 
 namespace {
 
@@ -47,13 +46,11 @@ protected:
         std::ofstream(folders.install / "CTL" / "SECUEN.CIA", std::ios::binary) << "KOLVA" + code + "000";
         fs::path const script_file = root / "script.txt";
         std::ofstream(script_file, std::ios::binary) << script;
-        fs::path const error_file = root / "errors.txt";
-        std::string const command = "VOK_DESKTOP=headless VOK_HEADLESS_SIZE=" + size + " VOK_OPERATOR='"
-            + script_file.string() + "' VOK_INSTALL_DIR='" + folders.install.string() + "' VOK_MACHINE_DIR='"
-            + folders.machine.string() + "' '" + VOK_ENGINE_PROGRAM + "' 101 2>'" + error_file.string() + "'";
-        int const status = std::system(command.c_str());
-        errors = read_bytes(error_file);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        test_support::ProgramRun const engine = test_support::run_program({ { VOK_ENGINE_PROGRAM, "101" },
+            test_support::folder_variables(folders,
+                { "VOK_DESKTOP=headless", "VOK_HEADLESS_SIZE=" + size, "VOK_OPERATOR=" + script_file.string() }) });
+        errors = engine.errors;
+        return engine.exit_code;
     }
 
     double EDAD() const

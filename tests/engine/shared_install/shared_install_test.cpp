@@ -10,6 +10,7 @@
 #include "platform/headless/headless.h"
 #include "support/install_folder.h"
 #include "support/lesson_run.h"
+#include "support/program.h"
 #include "support/shipped_texts.h"
 #include "support/temporary_folder.h"
 
@@ -17,14 +18,12 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <future>
 #include <map>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 
 namespace {
 
@@ -35,10 +34,8 @@ namespace fs = std::filesystem;
 // which ends the lesson.
 constexpr std::string_view drill_script = "digits 13\nkey 13\nkey 13\nclick face 106\nclick face 110\nclick face 109\n";
 
-struct Outcome {
-    int exit_code { -1 };
-    std::string errors; // what the engine wrote to standard error: its message boxes
-};
+// What the engine wrote to standard error is its message boxes.
+using Outcome = test_support::ProgramRun;
 
 class SharedInstall : public ::testing::Test {
 protected:
@@ -87,17 +84,10 @@ protected:
     Outcome run_engine(std::string_view student, std::string_view start_time = "12:00:00") const
     {
         fs::path const folder = machine(student);
-        std::string const command = "VOK_HEADLESS_TIME=" + std::string(start_time) + " VOK_DESKTOP=headless VOK_OPERATOR='" + (folder / "script.txt").string()
-            + "' VOK_INSTALL_DIR='" + install.string() + "' VOK_MACHINE_DIR='" + folder.string() + "' '"
-            + VOK_ENGINE_PROGRAM + "' 101 2>'" + (folder / "errors.txt").string() + "'";
-        int const status = std::system(command.c_str());
-        Outcome outcome;
-        outcome.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        std::ifstream file(folder / "errors.txt", std::ios::binary);
-        std::stringstream contents;
-        contents << file.rdbuf();
-        outcome.errors = contents.str();
-        return outcome;
+        return test_support::run_program({ { VOK_ENGINE_PROGRAM, "101" },
+            test_support::folder_variables({ .machine = folder, .install = install },
+                { "VOK_HEADLESS_TIME=" + std::string(start_time), "VOK_DESKTOP=headless",
+                    "VOK_OPERATOR=" + (folder / "script.txt").string() }) });
     }
 
     // Both engines at once.

@@ -3,18 +3,16 @@
 
 #include "platform/dbf/table.h"
 #include "support/install_folder.h"
+#include "support/program.h"
 #include "support/temporary_folder.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
-#include <sys/wait.h>
 
 namespace {
 
@@ -38,15 +36,10 @@ protected:
     // Runs the engine; its exit code, and what it wrote to standard error in `errors`.
     int run_engine()
     {
-        fs::path const error_file = m_root / "errors.txt";
-        std::string const command = "env -u VOK_OPERATOR VOK_DESKTOP=headless VOK_INSTALL_DIR='" + install.string()
-            + "' VOK_MACHINE_DIR='" + machine.string() + "' '" + VOK_ENGINE_PROGRAM + "' 101 2>'" + error_file.string() + "'";
-        int const status = std::system(command.c_str());
-        std::ifstream file(error_file, std::ios::binary);
-        std::stringstream contents;
-        contents << file.rdbuf();
-        errors = contents.str();
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        test_support::ProgramRun const run = test_support::run_program({ { VOK_ENGINE_PROGRAM, "101" },
+            test_support::folder_variables({ .machine = machine, .install = install }, { "VOK_DESKTOP=headless" }) });
+        errors = run.errors;
+        return run.exit_code;
     }
 
     std::unique_ptr<vok::dbf::Table> hold(const fs::path& file, vok::dbf::OpenMode mode)

@@ -1,6 +1,6 @@
 #include "install_folder.h"
 
-#include "platform/dbf/file_layer.h"
+#include "platform/dbf/testing/file_layers.h"
 
 #include <gtest/gtest.h>
 

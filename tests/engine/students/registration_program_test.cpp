@@ -5,17 +5,16 @@
 #include "platform/dbf/table.h"
 #include "support/install_folder.h"
 #include "support/lesson_run.h"
+#include "support/program.h"
 #include "support/temporary_folder.h"
 #include "engine/students/program_support.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
-#include <sys/wait.h>
 #include <vector>
 
 namespace {
@@ -62,13 +61,11 @@ protected:
     {
         fs::path const script_file = m_root / "script.txt";
         write(script_file, script);
-        std::string const command = "env VOK_DESKTOP=headless VOK_OPERATOR='" + script_file.string() + "' VOK_TRANSCRIPT='"
-            + transcript_file().string() + "' VOK_INSTALL_DIR='"
-            + folders.install.string() + "' VOK_MACHINE_DIR='" + folders.machine.string() + "' '" + VOK_ENGINE_PROGRAM
-            + "' 2>'" + (m_root / "errors").string() + "'";
-        int const status = std::system(command.c_str());
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << script << slurp(m_root / "errors");
-        return slurp(m_root / "errors");
+        test_support::ProgramRun const engine = test_support::run_program({ { VOK_ENGINE_PROGRAM },
+            test_support::folder_variables(folders,
+                { "VOK_DESKTOP=headless", "VOK_OPERATOR=" + script_file.string(), "VOK_TRANSCRIPT=" + transcript_file().string() }) });
+        EXPECT_EQ(engine.exit_code, 0) << script << engine.report;
+        return engine.errors;
     }
 
     std::vector<Stored> stored()

@@ -5,20 +5,19 @@
 #include "platform/dbf/table.h"
 #include "support/install_folder.h"
 #include "support/lesson_run.h"
+#include "support/program.h"
 #include "support/temporary_folder.h"
 #include "engine/students/program_support.h"
 #include "engine/students/results_support.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
 #include <iterator>
 #include <sstream>
-#include <sys/wait.h>
 
 namespace {
 
@@ -84,13 +83,11 @@ TEST(ResultsProgram, SortsPrintsEachOrderAndFinishEndsTheProcess)
         "click face 112\nclick caption Lección\nclick face 112\nclick caption Velocidad\nclick face 112\n"
         "click caption Vel. efectiva\nclick face 112\nclick caption Fecha\nclick face 112\nclick face 106\n");
 
-    std::string const command = "env VOK_DESKTOP=headless VOK_OPERATOR='" + script.string() + "' VOK_EDITOR='"
-        + editor.string() + "' VOK_INSTALL_DIR='" + folders.install.string() + "' VOK_MACHINE_DIR='"
-        + folders.machine.string() + "' '" + VOK_ENGINE_PROGRAM + "' 2>'" + (root / "errors").string() + "'";
-    int const status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << slurp(root / "errors");
-    EXPECT_EQ(slurp(root / "errors"), "");
+    test_support::ProgramRun const engine = test_support::run_program({ { VOK_ENGINE_PROGRAM },
+        test_support::folder_variables(folders,
+            { "VOK_DESKTOP=headless", "VOK_OPERATOR=" + script.string(), "VOK_EDITOR=" + editor.string() }) });
+    EXPECT_EQ(engine.exit_code, 0) << engine.report;
+    EXPECT_EQ(engine.errors, "");
 
     // Finish ended the process while the script still had nothing left to do but close.
     fs::path const report = folders.machine / "VistaPrevia.tx";
@@ -121,10 +118,9 @@ TEST(ResultsProgram, SortsPrintsEachOrderAndFinishEndsTheProcess)
     EXPECT_TRUE(vok::is_valid_utf8(bytes));
     for (const std::string& line : lines_of(bytes.substr(bytes.find("Prueba"))))
         EXPECT_EQ(vok::utf8_to_oem(line).size(), 70u) << line;
-    fs::path const encoding = root / "encoding";
-    EXPECT_EQ(std::system(("file --brief --mime-encoding '" + report.string() + "' >'" + encoding.string() + "'").c_str()), 0);
-    EXPECT_EQ(slurp(encoding), "utf-8\n");
-    EXPECT_EQ(std::system(("iconv -f UTF-8 -t UTF-16 '" + report.string() + "' >/dev/null").c_str()), 0);
+    EXPECT_EQ(test_support::run_program({ { "file", "--brief", "--mime-encoding", report.string() } }).output, "utf-8\n");
+    test_support::ProgramRun const converted = test_support::run_program({ { "iconv", "-f", "UTF-8", "-t", "UTF-16", report.string() } });
+    EXPECT_EQ(converted.exit_code, 0) << converted.report;
 
     // Every table was closed at the end.
     EXPECT_TRUE(test_support::open_table(folders.install / "ALUMNOS.DBF"));
@@ -150,13 +146,11 @@ TEST(ResultsProgram, PrintNamesTheEditorItCouldNotStartAndWhereTheReportIs)
         fs::path const script = root / "script.txt";
         std::string const faces = std::to_string(language);
         write(script, "click face " + faces + "12\n" + (fails ? "answer ok\n" : "") + "click face " + faces + "06\n");
-        write(root / "setting", editor_setting);
-        std::string const command = "env VOK_DESKTOP=headless VOK_OPERATOR='" + script.string() + "' VOK_EDITOR=\"$(cat '"
-            + (root / "setting").string() + "')\" VOK_INSTALL_DIR='" + folders.install.string() + "' VOK_MACHINE_DIR='"
-            + folders.machine.string() + "' '" + VOK_ENGINE_PROGRAM + "' 2>'" + (root / "errors").string() + "'";
-        int const status = std::system(command.c_str());
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << slurp(root / "errors");
-        return slurp(root / "errors");
+        test_support::ProgramRun const engine = test_support::run_program({ { VOK_ENGINE_PROGRAM },
+            test_support::folder_variables(folders,
+                { "VOK_DESKTOP=headless", "VOK_OPERATOR=" + script.string(), "VOK_EDITOR=" + editor_setting }) });
+        EXPECT_EQ(engine.exit_code, 0) << engine.report;
+        return engine.errors;
     };
 
     struct Case {

@@ -1,11 +1,11 @@
 // The registration screen as users see it: the real engine program on the FLTK desktop under
 // Xvfb, one screenshot per language, the three colour buttons found by their discs.
 
-#include "engine/students_gui/engine_program.h"
 #include "platform/dbf/table.h"
 #include "platform/fltk/gui_harness.h"
 #include "support/install_folder.h"
 #include "support/lesson_run.h"
+#include "support/program.h"
 #include "support/temporary_folder.h"
 
 #include <gtest/gtest.h>
@@ -67,11 +67,11 @@ TEST(RegistrationGui, ColourButtonsShowTheStudentsColoursInBothLanguages)
     Pixel const button { 0xC0, 0xC0, 0xC0 };
     for (int language : { 1, 2 }) {
         std::ofstream(folders.machine / "lengua.tx", std::ios::binary) << language;
-        students_gui::EngineProgram engine(folders);
-        ASSERT_TRUE(engine.started());
-        ASSERT_TRUE(vok::testing::wait_for_window("Vok")) << "no engine window";
+        test_support::Program engine({ { VOK_ENGINE_PROGRAM }, test_support::folder_variables(folders) });
+        auto const window = vok::testing::wait_for_window("Vok");
+        ASSERT_TRUE(window) << "no engine window; " << engine.report();
         std::this_thread::sleep_for(std::chrono::seconds(2));
-        Screenshot const shot = Screenshot::capture(language == 1 ? "registration_spanish" : "registration_english");
+        Screenshot const shot = Screenshot::capture_drawn(language == 1 ? "registration_spanish" : "registration_english", *window);
         ASSERT_TRUE(shot.valid());
 
         // Letters above background above highlight, one under the other, each a disc of radius
@@ -107,11 +107,11 @@ TEST(RegistrationGui, ColourButtonsShowTheStudentsColoursInBothLanguages)
         table->go_to(1);
         table->set_text("COL_LETRAS", "W");
     }
-    students_gui::EngineProgram engine(folders);
-    ASSERT_TRUE(engine.started());
-    ASSERT_TRUE(vok::testing::wait_for_window("Vok")) << "no engine window";
+    test_support::Program engine({ { VOK_ENGINE_PROGRAM }, test_support::folder_variables(folders) });
+    auto const window = vok::testing::wait_for_window("Vok");
+    ASSERT_TRUE(window) << "no engine window; " << engine.report();
     std::this_thread::sleep_for(std::chrono::seconds(2));
-    Screenshot const shot = Screenshot::capture("registration_pale_letters");
+    Screenshot const shot = Screenshot::capture_drawn("registration_pale_letters", *window);
     ASSERT_TRUE(shot.valid());
     Area const background = area_of(shot, { 0xFF, 0, 0 });
     ASSERT_GT(background.pixels, 350) << shot.path();

@@ -3,11 +3,11 @@
 // its face over its columns, and each row shows whole, the student's name at its end.
 
 #include "engine/students/results_support.h"
-#include "engine/students_gui/engine_program.h"
 #include "platform/dbf/table.h"
 #include "platform/fltk/gui_harness.h"
 #include "support/install_folder.h"
 #include "support/lesson_run.h"
+#include "support/program.h"
 #include "support/temporary_folder.h"
 
 #include <gtest/gtest.h>
@@ -76,12 +76,11 @@ TEST(ResultsGui, TitlesStandOverTheirColumnsAndRowsShowWhole)
     for (int language : { 1, 2 }) {
         SCOPED_TRACE(language);
         std::ofstream(folders.machine / "lengua.tx", std::ios::binary) << language;
-        students_gui::EngineProgram engine(folders);
-        ASSERT_TRUE(engine.started());
+        test_support::Program engine({ { VOK_ENGINE_PROGRAM }, test_support::folder_variables(folders) });
         auto const window = vok::testing::wait_for_window("Vok");
-        ASSERT_TRUE(window) << "no engine window";
+        ASSERT_TRUE(window) << "no engine window; " << engine.report();
         std::this_thread::sleep_for(std::chrono::seconds(2));
-        Screenshot const shot = Screenshot::capture("results-" + std::string(language == 1 ? "spanish-" : "english-") + size);
+        Screenshot const shot = Screenshot::capture_drawn("results-" + std::string(language == 1 ? "spanish-" : "english-") + size, *window);
         ASSERT_TRUE(shot.valid());
 
         // The list, from the window's lower-left corner: (q + 8, qq + 68), 616 x 296.

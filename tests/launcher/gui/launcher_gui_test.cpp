@@ -4,21 +4,17 @@
 #include "gui_harness.h"
 #include "support/install_folder.h"
 #include "support/lesson_run.h"
+#include "support/program.h"
 #include "support/temporary_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
-#include <spawn.h>
 #include <sstream>
-#include <sys/wait.h>
 #include <thread>
-
-extern char** environ;
 
 namespace {
 
@@ -83,17 +79,10 @@ TEST(GuiLauncher, ToolbarStartsTheEngineWindowAndTheLauncherIsDrawnAgainAfterIt)
     fs::copy_file(VOK_ENGINE_PROGRAM, folders.install / "vok");
     fs::create_directories(folders.machine);
     ASSERT_TRUE(test_support::add_lesson_student(folders));
-    ::setenv("VOK_INSTALL_DIR", folders.install.c_str(), 1);
-    ::setenv("VOK_MACHINE_DIR", folders.machine.c_str(), 1);
-    ::unsetenv("VOK_DESKTOP");
-
-    std::string program = VOK_LAUNCHER_PROGRAM;
-    char* argv[] = { program.data(), nullptr };
-    pid_t launcher_process = 0;
-    ASSERT_EQ(posix_spawn(&launcher_process, program.c_str(), nullptr, nullptr, argv, environ), 0);
+    test_support::Program launcher_program({ { VOK_LAUNCHER_PROGRAM }, test_support::folder_variables(folders) });
 
     auto const first = vok::testing::wait_for_window("Kolvam");
-    ASSERT_TRUE(first) << "no launcher window";
+    ASSERT_TRUE(first) << "no launcher window; " << launcher_program.report();
     EXPECT_EQ(first->width, 638);
     EXPECT_EQ(first->height, 417);
 
@@ -198,8 +187,8 @@ TEST(GuiLauncher, ToolbarStartsTheEngineWindowAndTheLauncherIsDrawnAgainAfterIt)
     // launcher with the lesson's first section intro.
     click(launcher->x + 56 + 21, launcher->y + area_top + 7 + 21);
     auto const engine = vok::testing::wait_for_window("Vok");
-    ASSERT_TRUE(engine) << "no engine window";
-    Screenshot const running = Screenshot::capture("launcher-engine-" + name);
+    ASSERT_TRUE(engine) << "no engine window; " << launcher_program.report();
+    Screenshot const running = Screenshot::capture_drawn("launcher-engine-" + name, *engine);
     // Low in the toolbar's gap: at 640x480 the panel's frame runs along its middle.
     EXPECT_LT(
         count_near(running, launcher->y + area_top + 42, launcher->x + 452, launcher->x + 536, dark_grey),
@@ -224,17 +213,8 @@ TEST(GuiLauncher, ToolbarStartsTheEngineWindowAndTheLauncherIsDrawnAgainAfterIt)
 
     // The quit button ends the launcher.
     click(launcher->x + 540 + 21, launcher->y + area_top + 7 + 21);
-    int status = -1;
-    for (int step = 0; step < 100 && waitpid(launcher_process, &status, WNOHANG) == 0; ++step)
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    if (status == -1) {
-        // Ours, and stuck: it must not outlive the test.
-        ::kill(launcher_process, SIGTERM);
-        waitpid(launcher_process, &status, 0);
-        FAIL() << "the launcher did not end";
-    }
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    ASSERT_TRUE(launcher_program.ends_within(30)) << "the launcher did not end; " << launcher_program.report();
+    EXPECT_EQ(launcher_program.exit_code(), 0) << launcher_program.report();
 }
 
 }

@@ -2,9 +2,7 @@
 // script naming the script each engine run follows.
 
 #include "launcher_fixture.h"
-
-#include <cstdlib>
-#include <sys/wait.h>
+#include "support/program.h"
 
 namespace {
 
@@ -24,16 +22,17 @@ protected:
     int run_launcher(const std::string& script)
     {
         folder.write(file("launcher-script.txt"), "click caption Ok\n" + script);
-        std::string const command = "VOK_DESKTOP=headless VOK_OPERATOR='"
-            + file("launcher-script.txt").string() + "' VOK_TRANSCRIPT='" + file("launcher.txt").string()
-            + "' VOK_INSTALL_DIR='" + folder.folders.install.string() + "' VOK_MACHINE_DIR='"
-            + folder.folders.machine.string() + "' '" + VOK_LAUNCHER_PROGRAM + "' 2>'"
-            + file("errors.txt").string() + "'";
-        int const status = std::system(command.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        test_support::ProgramRun const launcher = test_support::run_program({ { VOK_LAUNCHER_PROGRAM },
+            test_support::folder_variables(folder.folders,
+                { "VOK_DESKTOP=headless", "VOK_OPERATOR=" + file("launcher-script.txt").string(),
+                    "VOK_TRANSCRIPT=" + file("launcher.txt").string() }) });
+        errors = launcher.errors;
+        return launcher.exit_code;
     }
 
     Folder folder;
+    // What the launcher wrote to standard error.
+    std::string errors;
 };
 
 TEST_F(LauncherProgram, EachEngineRunFollowsTheScriptNamedForItAndWritesItsTranscriptBeside)
@@ -42,13 +41,13 @@ TEST_F(LauncherProgram, EachEngineRunFollowsTheScriptNamedForItAndWritesItsTrans
     // run follows none, although the launcher's own script is in its environment.
     ASSERT_EQ(
         run_launcher("engine " + file("missing.txt").string() + "\nclick face 130\nclick face 132\n"), 0)
-        << Folder::read(file("errors.txt"));
+        << errors;
     std::string const transcript = Folder::read(file("launcher.txt"));
     EXPECT_NE(transcript.find("next program follows " + file("missing.txt").string()), std::string::npos)
         << transcript;
     EXPECT_NE(transcript.find("ended 2"), std::string::npos) << transcript;
     EXPECT_NE(transcript.find("ended 0"), std::string::npos) << transcript;
-    EXPECT_NE(Folder::read(file("errors.txt")).find("Cannot read the operator script"), std::string::npos);
+    EXPECT_NE(errors.find("Cannot read the operator script"), std::string::npos);
     EXPECT_FALSE(fs::exists(file("launcher-1.txt")));
     std::string const second = Folder::read(file("launcher-2.txt"));
     EXPECT_NE(second.find("window"), std::string::npos) << second;
@@ -59,7 +58,7 @@ TEST_F(LauncherProgram, PracticePopUpRunsTheEngineWhichFollowsItsOwnScript)
 {
     folder.write(file("cancel.txt"), "click caption Cancelar\n");
     ASSERT_EQ(run_launcher("engine " + file("cancel.txt").string() + "\nclick face 128\nmenu Centro libre\n"), 0)
-        << Folder::read(file("errors.txt"));
+        << errors;
     EXPECT_EQ(folder.request(), "KOLVA311\r\n");
     std::string const engine = Folder::read(file("launcher-1.txt"));
     // The engine asked for a text of the student's own, and its user cancelled.
@@ -72,7 +71,7 @@ TEST_F(LauncherProgram, TranscriptThatCannotBeWrittenIsSaid)
 {
     fs::create_directories(file("launcher.txt")); // a folder where the file goes
     EXPECT_EQ(run_launcher(""), 1);
-    EXPECT_NE(Folder::read(file("errors.txt")).find("Cannot write the transcript"), std::string::npos);
+    EXPECT_NE(errors.find("Cannot write the transcript"), std::string::npos);
 }
 
 TEST_F(LauncherProgram, TranscriptIsWrittenAsUtf8)
@@ -82,7 +81,7 @@ TEST_F(LauncherProgram, TranscriptIsWrittenAsUtf8)
     std::string const transcript = Folder::read(file("launcher.txt"));
     // Text 34 of the Spanish translation file holds an accented letter.
     EXPECT_NE(transcript.find("est\xc3\xa1"), std::string::npos) << transcript;
-    EXPECT_NE(Folder::read(file("errors.txt")).find("est\xc3\xa1"), std::string::npos);
+    EXPECT_NE(errors.find("est\xc3\xa1"), std::string::npos);
 }
 
 }

@@ -1,5 +1,5 @@
-#include "platform/dbf/file_layer.h"
 #include "platform/dbf/locks.h"
+#include "platform/dbf/testing/file_layers.h"
 #include "support.h"
 
 #include <cerrno>

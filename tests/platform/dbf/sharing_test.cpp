@@ -1,3 +1,4 @@
+#include "platform/dbf/testing/file_layers.h"
 #include "support.h"
 
 #include <gtest/gtest.h>

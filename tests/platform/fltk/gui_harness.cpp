@@ -1,9 +1,9 @@
 #include "gui_harness.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include "support/program.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -11,23 +11,9 @@
 #include <sstream>
 #include <thread>
 
-extern char** environ;
-
 namespace vok::testing {
 
 namespace {
-
-pid_t spawn(const std::vector<std::string>& arguments)
-{
-    std::vector<char*> argv;
-    for (const auto& argument : arguments)
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
-        return -1;
-    return pid;
-}
 
 // Binary PPM (P6, maxval 255), as ImageMagick writes it.
 bool read_ppm(const std::filesystem::path& path, int* width, int* height, std::vector<unsigned char>* rgb)
@@ -44,50 +30,14 @@ bool read_ppm(const std::filesystem::path& path, int* width, int* height, std::v
     return static_cast<bool>(file);
 }
 
-}
-
-std::filesystem::path artefact_folder()
+// xdotool's getwindowgeometry --shell: X=, Y=, WIDTH=, HEIGHT= lines.
+std::optional<ShownWindow> geometry_in(const test_support::ProgramRun& xdotool)
 {
-    auto folder = std::filesystem::path(VOK_BINARY_DIR) / "artefacts" / "fltk";
-    std::filesystem::create_directories(folder);
-    return folder;
-}
-
-void start_command(const std::vector<std::string>& arguments)
-{
-    const pid_t pid = spawn(arguments);
-    if (pid <= 0)
-        return;
-    // Reaped by a detached waiter, so no zombie stays behind.
-    std::thread([pid] {
-        int status = 0;
-        waitpid(pid, &status, 0);
-    }).detach();
-}
-
-int run_command(const std::vector<std::string>& arguments)
-{
-    const pid_t pid = spawn(arguments);
-    if (pid <= 0)
-        return -1;
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
-        return -1;
-    return WEXITSTATUS(status);
-}
-
-std::optional<ShownWindow> find_window(const std::string& title)
-{
-    const std::filesystem::path scratch = artefact_folder() / ("window-" + std::to_string(::getpid()) + ".txt");
-    const std::string command = "xdotool search --onlyvisible --name '^" + title + "$' getwindowgeometry --shell > '"
-        + scratch.string() + "' 2>/dev/null";
-    const int status = run_command({ "sh", "-c", command });
-    std::ifstream file(scratch);
-    std::filesystem::remove(scratch);
-    if (status != 0)
+    if (xdotool.exit_code != 0)
         return std::nullopt;
     ShownWindow window;
-    for (std::string line; std::getline(file, line);) {
+    std::istringstream lines(xdotool.output);
+    for (std::string line; std::getline(lines, line);) {
         const auto equals = line.find('=');
         if (equals == std::string::npos)
             continue;
@@ -105,6 +55,37 @@ std::optional<ShownWindow> find_window(const std::string& title)
     if (window.width == 0)
         return std::nullopt;
     return window;
+}
+
+}
+
+std::filesystem::path artefact_folder()
+{
+    // GUI tests run side by side: each program at each desktop size keeps its screenshots apart.
+    std::string name = program_invocation_short_name;
+    if (const auto screen = expected_screen())
+        name += "-" + std::to_string(screen->width) + "x" + std::to_string(screen->height);
+    auto folder = std::filesystem::path(VOK_BINARY_DIR) / "artefacts" / "fltk" / name;
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+void start_command(const std::vector<std::string>& arguments)
+{
+    std::thread([arguments] { test_support::run_program({ arguments }); }).detach();
+}
+
+int run_command(const std::vector<std::string>& arguments) { return test_support::run_program({ arguments }).exit_code; }
+
+std::optional<ShownWindow> find_window(const std::string& title)
+{
+    return geometry_in(test_support::run_program(
+        { { "xdotool", "search", "--onlyvisible", "--name", "^" + title + "$", "getwindowgeometry", "--shell" } }));
+}
+
+std::optional<ShownWindow> window_geometry(const std::string& window)
+{
+    return geometry_in(test_support::run_program({ { "xdotool", "getwindowgeometry", "--shell", window } }));
 }
 
 std::optional<ShownWindow> wait_for_window(const std::string& title, bool shown)
@@ -134,6 +115,27 @@ Screenshot Screenshot::capture(std::string_view name)
         shot.m_width = shot.m_height = 0;
     std::filesystem::remove(pixels);
     return shot;
+}
+
+Screenshot Screenshot::capture_drawn(std::string_view name, const ShownWindow& window)
+{
+    for (int attempt = 0;; ++attempt) {
+        Screenshot shot = capture(name);
+        if (!shot.valid() || attempt == 60)
+            return shot;
+        int const left = std::max(window.x, 0);
+        int const top = std::max(window.y, 0);
+        int const right = std::min(window.x + window.width, shot.width());
+        int const bottom = std::min(window.y + window.height, shot.height());
+        Pixel const first = shot.at(left, top);
+        for (int y = top; y < bottom; y += 2) {
+            for (int x = left; x < right; x += 2) {
+                if (shot.at(x, y) != first)
+                    return shot;
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    }
 }
 
 Pixel Screenshot::at(int x, int y) const

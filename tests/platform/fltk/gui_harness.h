@@ -18,10 +18,15 @@ struct Pixel {
     friend bool operator==(const Pixel&, const Pixel&) = default;
 };
 
+struct ShownWindow;
+
 class Screenshot {
 public:
     // The whole screen, saved as `name`.png among the build's test artefacts.
     static Screenshot capture(std::string_view name);
+    // The same once `window` shows more than one colour: a window not drawn yet is flat, and a
+    // busy machine draws late. Waits up to half a minute.
+    static Screenshot capture_drawn(std::string_view name, const ShownWindow& window);
 
     bool valid() const { return m_width > 0; }
     int width() const { return m_width; }
@@ -36,7 +41,7 @@ private:
     std::filesystem::path m_path;
 };
 
-// The folder of the test artefacts: build/artefacts/fltk.
+// The folder of the test artefacts: build/artefacts/fltk/<test program>-<desktop size>.
 std::filesystem::path artefact_folder();
 
 // Starts a command without waiting (xdotool acts while the desktop waits).
@@ -52,6 +57,8 @@ struct ShownWindow {
     int height { 0 };
 };
 std::optional<ShownWindow> find_window(const std::string& title);
+// The same for a window by its X id.
+std::optional<ShownWindow> window_geometry(const std::string& window);
 // Waits up to ten seconds for the window to show and lets it draw (or, with `shown` false, to
 // go); where it stands, or nothing.
 std::optional<ShownWindow> wait_for_window(const std::string& title, bool shown = true);

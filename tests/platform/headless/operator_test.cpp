@@ -1,4 +1,5 @@
 #include "platform/headless/headless.h"
+#include "support/program.h"
 #include "support/temporary_folder.h"
 
 #include <gtest/gtest.h>
@@ -7,7 +8,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sys/wait.h>
 
 namespace vok {
 namespace {
@@ -200,30 +200,15 @@ TEST(OperatorSteps, AKeyCanArriveLateInItsRead)
     }
 }
 
-struct ProcessResult {
-    int exit_code { -1 };
-    std::string out;
-    std::string err;
-};
-
-// Runs the demo screen with `script` as its operator, in a folder of its own.
-ProcessResult run_demo(std::string_view script, std::string_view name)
+// Runs the demo screen with `script` as its operator, in a folder of its own, with the variables
+// of `environment` besides.
+test_support::ProgramRun run_demo(std::string_view script, std::string_view name, std::vector<std::string> environment = {})
 {
     test_support::TemporaryFolder const folder { "vok-headless-" + std::string(name) };
     auto const script_path = folder / "script.txt";
     std::ofstream(script_path, std::ios::binary) << script;
-    std::string const command = "VOK_OPERATOR='" + script_path.string() + "' '" VOK_DEMO_SCREEN "' >'"
-        + (folder / "out").string() + "' 2>'" + (folder / "err").string() + "'";
-    int const status = std::system(command.c_str());
-    ProcessResult result;
-    result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    auto slurp = [](const std::filesystem::path& path) {
-        std::ifstream file(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(file), {});
-    };
-    result.out = slurp(folder / "out");
-    result.err = slurp(folder / "err");
-    return result;
+    environment.push_back("VOK_OPERATOR=" + script_path.string());
+    return test_support::run_program({ { VOK_DEMO_SCREEN }, environment });
 }
 
 TEST(OperatorScript, DrivesATinyScreenInItsOwnProcess)
@@ -231,20 +216,20 @@ TEST(OperatorScript, DrivesATinyScreenInItsOwnProcess)
     auto const result = run_demo("# set the spinner, start, finish\nuntil Pulse Start\ntype 12\nclick face 111\n"
                                  "wait 1.5\nclick face 106\nanswer ok\n",
         "drive");
-    EXPECT_EQ(result.exit_code, 0) << result.err;
-    EXPECT_EQ(result.out, "label=Start 9 value=9 closes=0\n"); // 1, then 12 clamped to 9
-    EXPECT_EQ(result.err, "Fin Start 9\n");                      // boxes are echoed
+    EXPECT_EQ(result.exit_code, 0) << result.errors;
+    EXPECT_EQ(result.output, "label=Start 9 value=9 closes=0\n"); // 1, then 12 clamped to 9
+    EXPECT_EQ(result.errors, "Fin Start 9\n");                      // boxes are echoed
 }
 
 TEST(OperatorScript, RunsOutIntoCloseRequestsAndReportsBadLines)
 {
     auto const closed = run_demo("until Pulse\n", "closed");
-    EXPECT_EQ(closed.exit_code, 0) << closed.err;
-    EXPECT_EQ(closed.out, "label=Listo value=5 closes=1\n");
+    EXPECT_EQ(closed.exit_code, 0) << closed.errors;
+    EXPECT_EQ(closed.output, "label=Listo value=5 closes=1\n");
 
     auto const bad = run_demo("wait 1\nclick here\n", "bad");
     EXPECT_EQ(bad.exit_code, 2);
-    EXPECT_NE(bad.err.find("line 2"), std::string::npos) << bad.err;
+    EXPECT_NE(bad.errors.find("line 2"), std::string::npos) << bad.errors;
 }
 
 TEST(OperatorScript, DesktopSizeOfTheRealPrograms)
@@ -257,11 +242,9 @@ TEST(OperatorScript, DesktopSizeOfTheRealPrograms)
     for (const auto& [text, size] : cases)
         EXPECT_EQ(vok::parse_desktop_size(text), size) << text;
 
-    ::setenv("VOK_HEADLESS_SIZE", "big", 1);
-    auto const bad = run_demo("until Pulse\n", "size");
-    ::unsetenv("VOK_HEADLESS_SIZE");
+    auto const bad = run_demo("until Pulse\n", "size", { "VOK_HEADLESS_SIZE=big" });
     EXPECT_EQ(bad.exit_code, 2);
-    EXPECT_NE(bad.err.find("VOK_HEADLESS_SIZE"), std::string::npos) << bad.err;
+    EXPECT_NE(bad.errors.find("VOK_HEADLESS_SIZE"), std::string::npos) << bad.errors;
 }
 
 TEST(OperatorScript, StartTimeOfTheRealPrograms)
@@ -275,11 +258,9 @@ TEST(OperatorScript, StartTimeOfTheRealPrograms)
     for (const auto& [text, time] : cases)
         EXPECT_EQ(vok::parse_time_of_day(text), time) << text;
 
-    ::setenv("VOK_HEADLESS_TIME", "noon", 1);
-    auto const bad = run_demo("until Pulse\n", "time");
-    ::unsetenv("VOK_HEADLESS_TIME");
+    auto const bad = run_demo("until Pulse\n", "time", { "VOK_HEADLESS_TIME=noon" });
     EXPECT_EQ(bad.exit_code, 2);
-    EXPECT_NE(bad.err.find("VOK_HEADLESS_TIME"), std::string::npos) << bad.err;
+    EXPECT_NE(bad.errors.find("VOK_HEADLESS_TIME"), std::string::npos) << bad.errors;
 }
 
 }
