@@ -1,4 +1,5 @@
 #include "span_fixture.h"
+#include "platform/dbf/testing/file_layers.h"
 
 #include <gtest/gtest.h>
 
@@ -108,7 +109,7 @@ TEST_F(SpanDrillTest, ARecordLockRefusedForAReasonOfItsOwnIsSaidOnceAndBlamesNoO
     run_span(drill, std::move(script));
     EXPECT_EQ(drill.pace_update(), PaceUpdate::Refused);
     ASSERT_EQ(desktop.boxes().size(), 1u);
-    EXPECT_EQ(desktop.boxes()[0].find(marker(not_locked)), 0u) << desktop.boxes()[0];
+    EXPECT_EQ(desktop.boxes()[0].find(marker(768)), 0u) << desktop.boxes()[0];
     EXPECT_FALSE(results_text().has_value());
 }
 

@@ -5,6 +5,7 @@
 #include "engine/shell/shell.h"
 #include "platform/dbf/locks.h"
 #include "platform/dbf/table.h"
+#include "platform/dbf/testing/file_layers.h"
 #include "platform/headless/headless.h"
 #include "support/install_folder.h"
 #include "support/lesson_run.h"
