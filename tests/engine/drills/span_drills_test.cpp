@@ -109,7 +109,9 @@ TEST_F(SpanDrillTest, ARecordLockRefusedForAReasonOfItsOwnIsSaidOnceAndBlamesNoO
     run_span(drill, std::move(script));
     EXPECT_EQ(drill.pace_update(), PaceUpdate::Refused);
     ASSERT_EQ(desktop.boxes().size(), 1u);
-    EXPECT_EQ(desktop.boxes()[0].find(marker(768)), 0u) << desktop.boxes()[0];
+    // The lock routine's own box, naming the table; none of 395's.
+    EXPECT_NE(desktop.boxes()[0].find("ALUMNOS.DBF"), std::string::npos) << desktop.boxes()[0];
+    EXPECT_EQ(desktop.boxes()[0].find(marker(395)), std::string::npos) << desktop.boxes()[0];
     EXPECT_FALSE(results_text().has_value());
 }
 
