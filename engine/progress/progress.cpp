@@ -40,7 +40,7 @@ bool CHECA_ESTADO(Engine& engine)
     int const lesson_field = log->field_index("LECCION").value_or(-1);
     int const start_field = log->field_index("HORA_INI").value_or(-1);
     int const end_field = log->field_index("HORA_FIN").value_or(-1);
-    if (!vok::resume_count(*log, count.records))
+    if (!vok::resume_count(*log, count.looked_at))
         count = { .student = std::string(student) };
     for (; !log->at_end(); log->skip()) {
         count.any = true;
@@ -56,7 +56,7 @@ bool CHECA_ESTADO(Engine& engine)
         count.EJ[lesson][slot] += 1;
         count.EJ_SEGS[lesson][slot] += vok::TIEMPO(log->text(start_field), log->text(end_field));
     }
-    count.records = log->record_number() - 1;
+    vok::note_counted(*log, &count.looked_at);
 
     state.EJ = count.EJ;
     state.EJ_SEGS = count.EJ_SEGS;

@@ -20,7 +20,8 @@ int lesson_family(std::string_view lesson_name);
 
 // Rebuilds `EJ`, `EJ_SEGS`, `ULT_EJ` and `ULT_LEC` from the log as filtered to the current
 // student, walking it in record order. What an earlier rebuild of the run counted for the same
-// student stands: only the records appended since, by this engine or another, are read.
+// student stands while the log still holds it: only the records appended since, by this engine
+// or another, are read. A log changed otherwise is counted anew.
 // Leaves the log selected, at its end. Returns true.
 bool CHECA_ESTADO(Engine&);
 
