@@ -206,8 +206,10 @@ struct EngineState {
         std::array<std::array<int, 5>, 6> EJ {};
         std::array<std::array<double, 5>, 6> EJ_SEGS {};
         bool any { false }; // a record of the student was found
+        std::int64_t last_record { 0 }; // the student's last record, 0 for none
         std::string last_section {}; // of the student's last record
         std::string last_lesson {};
+        std::optional<double> last_evaluation {}; // the speed of the student's last evaluation
     };
     LogCount log_count;
 };
