@@ -4,9 +4,11 @@
 // school's install folder with a large log, and ratios reported beside their goals.
 
 #include "engine/common/schemas.h"
+#include "engine/shell/shell.h"
 #include "platform/base/codepage.h"
 #include "platform/base/files.h"
 #include "platform/dbf/table.h"
+#include "platform/headless/headless.h"
 
 #include <benchmark/benchmark.h>
 
@@ -16,6 +18,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <spawn.h>
 #include <string>
@@ -51,9 +54,16 @@ private:
     std::filesystem::path m_path;
 };
 
-// Runs a tool with its output thrown away; the seconds it took, or -1.
-inline double run_tool(const std::string& tool, const std::vector<std::string>& arguments)
+// Runs a tool with its output thrown away, `environment` ("NAME=value") added to the bench's;
+// the seconds from its start to its end, or -1.
+inline double run_tool(const std::string& tool, const std::vector<std::string>& arguments, const std::vector<std::string>& environment = {})
 {
+    std::vector<char*> envp;
+    for (char** variable = environ; *variable; ++variable)
+        envp.push_back(*variable);
+    for (auto const& variable : environment)
+        envp.push_back(const_cast<char*>(variable.c_str()));
+    envp.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
@@ -63,7 +73,7 @@ inline double run_tool(const std::string& tool, const std::vector<std::string>& 
     argv.push_back(nullptr);
     auto const start = Clock::now();
     pid_t child = 0;
-    int const spawned = posix_spawn(&child, tool.c_str(), &actions, nullptr, argv.data(), environ);
+    int const spawned = posix_spawn(&child, tool.c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0)
         return -1;
@@ -75,11 +85,11 @@ inline double run_tool(const std::string& tool, const std::vector<std::string>& 
 }
 
 // The best of `runs` timings of the tool on the files.
-inline double best_of(int runs, const std::string& tool, const std::vector<std::string>& arguments)
+inline double best_of(int runs, const std::string& tool, const std::vector<std::string>& arguments, const std::vector<std::string>& environment = {})
 {
     double best = -1;
     for (int run = 0; run < runs; ++run) {
-        double const seconds = run_tool(tool, arguments);
+        double const seconds = run_tool(tool, arguments, environment);
         if (seconds >= 0 && (best < 0 || seconds < best))
             best = seconds;
     }
@@ -132,6 +142,27 @@ struct InstallCopy {
     }
 };
 
+struct FirstScreen { };
+
+// One engine start (the launch request's action) to its first screen, in this process; the
+// seconds it took, or -1 when it ended before one.
+inline double start_to_first_screen(const vok::Folders& folders)
+{
+    vok::HeadlessDesktop desktop;
+    bool shown = false;
+    desktop.set_operator([&shown](const vok::ScreenView&) -> vok::Action {
+        shown = true;
+        throw FirstScreen {};
+    });
+    auto const start = Clock::now();
+    try {
+        engine::run(desktop, folders);
+    } catch (const FirstScreen&) {
+    }
+    double const seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    return shown ? seconds : -1;
+}
+
 // A school's install folder, copied from the build's, with `student_count` students and a log
 // of `log_records` lesson 4 records, students taking turns; its machine folder names student 8.
 // `cat_seconds`: cat of every table of the install folder, the best of five.
@@ -166,8 +197,10 @@ public:
         if (!vok::dbf::Table::open(folders.install / "BITACORA.DBF", vok::dbf::OpenMode::Exclusive, &log).is_ok())
             return;
         for (int index = 0; index < log_records; ++index) {
-            log->append_blank();
-            fill_log_record(*log, index, student_name(index % student_count));
+            log->append([&](vok::dbf::Table& record) {
+                fill_log_record(record, index, student_name(index % student_count));
+                return vok::Status::ok();
+            });
         }
         log.reset();
         log_bytes = static_cast<double>(fs::file_size(folders.install / "BITACORA.DBF"));
@@ -219,5 +252,15 @@ public:
     double log_bytes { 0 };
     int table_count { 0 };
 };
+
+// One school per size for the whole bench run: building a large log takes a while.
+inline const School& school_of(int student_count, int log_records)
+{
+    static std::map<std::pair<int, int>, std::unique_ptr<School>> schools;
+    std::unique_ptr<School>& school = schools[{ student_count, log_records }];
+    if (!school)
+        school = std::make_unique<School>(student_count, log_records);
+    return *school;
+}
 
 }

@@ -4,8 +4,9 @@
 // shapelib's dbfdump ("x_dbfdump"). In network mode, the read calls of one start beside what
 // the log's 64 KB blocks and a few calls per table need. The same start on a simulated network
 // file system, 0.5 ms added to every read and lock call, beside today's figure of one call per
-// log record. And the progress rebuild alone on a log of one student's N records, which should
-// grow linearly.
+// log record. The start as a whole process, the engine program beside the cat program, at
+// 100,000 and 1,000,000 records. And the progress rebuild alone on a log of one student's N
+// records, which should grow linearly.
 
 #include "engine/common/schemas.h"
 #include "engine/progress/progress.h"
@@ -25,6 +26,7 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -46,7 +48,7 @@ constexpr double block_bytes = 64 * 1024;
 constexpr auto network_delay = std::chrono::microseconds(500);
 
 struct Reference {
-    bench_support::School school { student_count, log_records };
+    bench_support::School const& school { bench_support::school_of(student_count, log_records) };
     double dbfdump_seconds { -1 };
 
     Reference()
@@ -62,27 +64,6 @@ struct Reference {
     }
 };
 
-struct FirstScreen { };
-
-// One engine start of lesson 4 to its first screen; the seconds it took, or -1 when it ended
-// before one.
-double start_to_first_screen(const vok::Folders& folders)
-{
-    vok::HeadlessDesktop desktop;
-    bool shown = false;
-    desktop.set_operator([&shown](const vok::ScreenView&) -> vok::Action {
-        shown = true;
-        throw FirstScreen {};
-    });
-    auto const start = Clock::now();
-    try {
-        engine::run(desktop, folders);
-    } catch (const FirstScreen&) {
-    }
-    double const seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    return shown ? seconds : -1;
-}
-
 // The benchmark's starts on the school in one mode; the seconds of one, or -1 after an error.
 double timed_starts(benchmark::State& state, const bench_support::School& school, bool network)
 {
@@ -93,7 +74,7 @@ double timed_starts(benchmark::State& state, const bench_support::School& school
     school.set_network(network);
     double total = 0;
     for (auto _ : state) {
-        double const seconds = start_to_first_screen(school.folders);
+        double const seconds = bench_support::start_to_first_screen(school.folders);
         if (seconds < 0) {
             state.SkipWithError("the engine ended before its first screen");
             return -1;
@@ -122,7 +103,7 @@ void BM_StartUpToFirstScreen(benchmark::State& state)
         school.set_network(true);
         {
             vok::dbf::ScopedDefaultFileLayer const installed(counting);
-            start_to_first_screen(school.folders);
+            bench_support::start_to_first_screen(school.folders);
         }
         double const log_blocks = std::ceil(school.log_bytes / block_bytes);
         state.counters["reads"] = static_cast<double>(counting.calls().reads);
@@ -160,6 +141,55 @@ void BM_StartUpAtNetworkLatency(benchmark::State& state)
     state.counters["x_cat"] = per_start / school.cat_seconds;
 }
 BENCHMARK(BM_StartUpAtNetworkLatency)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The start as a user or a script sees it: the engine program started, its first screen, its
+// end, beside cat started on every table of the install folder ("x_cat_process"), with the
+// same start timed inside this process beside it ("x_cat_in_process"), which leaves out the
+// program's own start. range(0): log records; range(1): 1 for network mode.
+void BM_StartUpAsAProcess(benchmark::State& state)
+{
+    auto const records = static_cast<int>(state.range(0));
+    bool const network = state.range(1) == 1;
+    bench_support::School const& school = bench_support::school_of(student_count, records);
+    if (!school.ready()) {
+        state.SkipWithError("the school could not be built");
+        return;
+    }
+    school.set_network(network);
+    // The user skips the lesson's first part at its first screen, which ends the lesson run.
+    fs::path const script = school.folders.machine.parent_path() / "skip.txt";
+    std::ofstream(script, std::ios::binary) << "click face 109\n";
+    std::vector<std::string> const environment { "VOK_DESKTOP=headless", "VOK_OPERATOR=" + script.string(),
+        "VOK_INSTALL_DIR=" + school.folders.install.string(), "VOK_MACHINE_DIR=" + school.folders.machine.string() };
+    double process_total = 0;
+    double in_process_total = 0;
+    for (auto _ : state) {
+        double const process = bench_support::run_tool(VOK_ENGINE_PROGRAM, {}, environment);
+        double const in_process = bench_support::start_to_first_screen(school.folders);
+        if (process < 0 || in_process < 0) {
+            state.SkipWithError("the engine ended before its first screen, or with a failure");
+            break;
+        }
+        state.SetIterationTime(process);
+        process_total += process;
+        in_process_total += in_process;
+    }
+    school.set_network(false);
+    auto const iterations = static_cast<double>(state.iterations());
+    state.SetLabel(network ? "network mode" : "single-user mode");
+    state.counters["process_ms"] = process_total / iterations * 1000;
+    state.counters["in_process_ms"] = in_process_total / iterations * 1000;
+    state.counters["cat_ms"] = school.cat_seconds * 1000;
+    // The figure a user would measure; the goal stands for the engine's own work.
+    state.counters["x_cat_process"] = process_total / iterations / school.cat_seconds;
+    bench_support::report_ratio(state, "x_cat_in_process", in_process_total / iterations, school.cat_seconds, network ? 3 : 2.5);
+}
+BENCHMARK(BM_StartUpAsAProcess)
+    ->ArgsProduct({ { log_records, 1'000'000 }, { 0, 1 } })
+    ->ArgNames({ "records", "network" })
+    ->Iterations(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // The progress rebuild on a log of one student's `records` records.
 void BM_ProgressRebuild(benchmark::State& state)

@@ -52,17 +52,43 @@ bool names_student(std::string_view stored, std::string_view student)
     return equals_exact(trim(blanks), trim(student));
 }
 
-bool resume_count(dbf::Table& log, std::int64_t counted)
+namespace {
+
+std::string stored_record(const dbf::Table& log)
 {
-    if (counted > 0) {
-        log.go_to(counted);
-        if (!log.at_end()) {
+    std::string bytes(1, log.is_deleted() ? '*' : ' ');
+    for (dbf::Field const& field : log.fields())
+        bytes += log.raw(field.name);
+    return bytes;
+}
+
+}
+
+bool resume_count(dbf::Table& log, const CountedLog& counted)
+{
+    if (counted.records > 0) {
+        log.go_to(counted.records);
+        if (!log.at_end() && stored_record(log) == counted.last_record) {
             log.skip();
             return true;
         }
     }
     log.go_top();
-    return counted == 0;
+    return counted.records == 0;
+}
+
+void note_counted(dbf::Table& log, CountedLog* counted)
+{
+    std::int64_t const records = log.record_number() - 1;
+    // Nothing looked at since: the last record is the one the resume checked.
+    if (records == counted->records)
+        return;
+    *counted = { .records = records };
+    if (records == 0)
+        return;
+    log.go_to(records);
+    counted->last_record = stored_record(log);
+    log.skip();
 }
 
 }

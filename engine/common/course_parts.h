@@ -6,6 +6,7 @@
 #include "platform/dbf/table.h"
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace vok {
@@ -25,10 +26,22 @@ inline constexpr int evaluation_slot = 4;
 // NUL padding reads as blanks.
 bool names_student(std::string_view stored, std::string_view student);
 
-// Where a progress rebuild goes on, the log being only ever appended to: on the first record
-// after the `counted` ones looked at before that the filter keeps (from the top for none), or
-// at the end. A log holding fewer records than that is another log: it stands on its first
-// record then, and false says that everything counted must be counted anew.
-bool resume_count(dbf::Table& log, std::int64_t counted);
+// What a progress rebuild counted: the log records it looked at and the last of them as
+// stored, so that a later rebuild can tell the same log grown from a log changed under it (a
+// supervisor's pack, an older copy put back, a cut while other machines append).
+struct CountedLog {
+    std::int64_t records { 0 };
+    std::string last_record {}; // its deletion mark and fields
+};
+
+// Where a progress rebuild goes on: on the first record after the counted ones that the
+// filter keeps, or at the end, when the log still holds what was counted (at least as many
+// records, the last counted one byte for byte as it was read). Otherwise it stands on the
+// first record, and false says that everything counted must be counted anew.
+bool resume_count(dbf::Table& log, const CountedLog& counted);
+
+// Notes what a rebuild counted, the log at its end after the records it read. Leaves the log
+// at its end.
+void note_counted(dbf::Table& log, CountedLog* counted);
 
 }

@@ -73,17 +73,11 @@ std::string join(const std::vector<std::string>& sentences)
 // The speed of the student's last evaluation in the log, or nothing. The log keeps its place.
 std::optional<double> last_evaluation(Engine& engine)
 {
-    vok::dbf::Table* const log = engine.tables.alias(aliases::log);
+    vok::dbf::Table* const log = engine.tables.area(areas::log);
     if (!log)
         return std::nullopt;
     int64_t const place = log->record_number();
-    int const section = log->field_index("PARTE").value_or(-1);
-    int const wpm = log->field_index("PPM").value_or(-1);
-    std::optional<double> speed;
-    for (log->go_top(); !log->at_end(); log->skip()) {
-        if (vok::begins_with(log->text_view(section), "EV"))
-            speed = log->number(wpm);
-    }
+    std::optional<double> const speed = count_log(engine)->last_evaluation;
     log->go_to(place);
     return speed;
 }

@@ -1,6 +1,7 @@
 #include "engine/progress/study_log.h"
 
 #include "engine/common/time_of_day.h"
+#include "engine/progress/progress.h"
 #include "engine/shell/shell.h"
 
 #include <algorithm>
@@ -102,6 +103,14 @@ bool passes_checks(Engine& engine, std::string_view lesson, std::string_view sec
     return true;
 }
 
+// A refused result leaves the log on the student's last record, as the rebuild's count knows
+// it, or at its end: the log is never walked back to find it.
+void stand_on_last_record(Engine& engine, vok::dbf::Table& log)
+{
+    EngineState::LogCount const* const count = count_log(engine);
+    log.go_to(count ? count->last_record : 0);
+}
+
 }
 
 std::string DESCRIP(const EngineState& state, std::string_view section_code)
@@ -151,14 +160,15 @@ bool BITACOR(Engine& engine, std::string_view start_time, double start_period, s
     vok::dbf::Table* const log = engine.tables.current();
     if (!log)
         return false;
-    log->go_bottom();
-    if (!passes_checks(engine, lesson, section, wpm, score))
+    if (!passes_checks(engine, lesson, section, wpm, score)) {
+        stand_on_last_record(engine, *log);
         return false;
+    }
 
     // The lock is taken on the record the append will write.
     log->go_to(log->record_count() + 1);
     if (!FLOQUEA(engine)) {
-        log->go_bottom();
+        stand_on_last_record(engine, *log);
         return false;
     }
     vok::Clock& clock = engine.desktop.clock();
@@ -190,7 +200,7 @@ bool BITACOR(Engine& engine, std::string_view start_time, double start_period, s
     });
     UNLOQUEA(engine);
     if (!appended.is_ok()) {
-        log->go_bottom();
+        stand_on_last_record(engine, *log);
         engine.desktop.message_box(file_problem(engine, file_texts::record_not_added, *log, appended));
         return false;
     }

@@ -7,6 +7,7 @@
 // Lesson-run variables (phase, `DEFI_ROWS`, `secci`, `nNini`) and screen variables (the
 // registration and presets dialog controls) belong to the code that owns them, not here.
 
+#include "engine/common/course_parts.h"
 #include "engine/common/translations.h"
 #include "platform/base/files.h"
 #include "platform/base/text.h"
@@ -198,16 +199,18 @@ struct EngineState {
     std::string ULT_EJ; // section code of the student's last log record
     std::string ULT_LEC; // lesson name of the student's last log record
 
-    // What the rebuild counted so far in this run. The log is only ever appended to, so the
-    // next rebuild for the same student reads only the records after `records`.
+    // What the rebuild counted so far in this run: the next rebuild for the same student reads
+    // only the records after those counted, while the log still holds them.
     struct LogCount {
         std::string student; // the name the filter took, trimmed
-        std::int64_t records { 0 }; // log records looked at, from the first on
+        vok::CountedLog looked_at {};
         std::array<std::array<int, 5>, 6> EJ {};
         std::array<std::array<double, 5>, 6> EJ_SEGS {};
         bool any { false }; // a record of the student was found
+        std::int64_t last_record { 0 }; // the student's last record, 0 for none
         std::string last_section {}; // of the student's last record
         std::string last_lesson {};
+        std::optional<double> last_evaluation {}; // the speed of the student's last evaluation
     };
     LogCount log_count;
 };

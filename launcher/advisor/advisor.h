@@ -22,7 +22,8 @@ namespace launcher {
 bool CHECA_ESTADO(Launcher&);
 // The progress of the log's records as the table's filter leaves them, in record order. The
 // first record only names the last lesson: it is never counted. What an earlier count of the
-// run for the same `UltAlumno` counted stands: only the records appended since are read.
+// run for the same `UltAlumno` counted stands while the log still holds it: only the records
+// appended since are read. A log changed otherwise is counted anew.
 void count_progress(LauncherState&, vok::dbf::Table& log);
 
 // ---- Advice rules

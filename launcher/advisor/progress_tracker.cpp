@@ -109,7 +109,7 @@ void count_progress(LauncherState& state, Table& log)
     if (count.student != state.UltAlumno)
         count = { .student = state.UltAlumno };
     LogFields const fields(log);
-    if (!vok::resume_count(log, count.records))
+    if (!vok::resume_count(log, count.looked_at))
         count = { .student = state.UltAlumno };
     if (!count.named) {
         // The first record (blank at the end of an empty log) only names the last lesson.
@@ -120,7 +120,7 @@ void count_progress(LauncherState& state, Table& log)
     }
     for (; !log.at_end(); log.skip())
         count_record(state, count, log, fields);
-    count.records = log.record_number() - 1;
+    vok::note_counted(log, &count.looked_at);
 
     state.EJ = count.EJ;
     state.EV_INI = count.EV_INI;

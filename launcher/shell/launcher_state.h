@@ -4,6 +4,7 @@
 // context every launcher routine gets: the desktop, the files, the tables, the state and the
 // hooks through which the shell reaches the study advisor and the tooltips.
 
+#include "engine/common/course_parts.h"
 #include "engine/common/translations.h"
 #include "platform/base/files.h"
 #include "platform/dbf/table_set.h"
@@ -106,11 +107,11 @@ struct LauncherState {
     std::string ULT_EJ;
     std::string PRIM_EVAL;
 
-    // What the progress tracker counted so far in this run. The log is only ever appended to,
-    // so the next rebuild for the same student reads only the records after `records`.
+    // What the progress tracker counted so far in this run: the next rebuild for the same
+    // student reads only the records after those counted, while the log still holds them.
     struct LogCount {
         std::string student; // `UltAlumno` as the count took it
-        long long records { 0 }; // log records looked at, from the first on
+        vok::CountedLog looked_at {};
         bool named { false }; // the student's first record, which only names the last lesson, was read
         bool counted { false }; // a record after it was
         std::array<std::array<int, 5>, 6> EJ {};

@@ -3,12 +3,14 @@
 #include "support.h"
 
 #include "platform/dbf/testing/file_layers.h"
+#include "support/file_bytes.h"
 
 #include <tuple>
 
 namespace engine {
 namespace {
 
+using testing::LogRecord;
 using testing::oem;
 
 TEST(LessonOf, SmallestDigitOneToFive)
@@ -190,7 +192,61 @@ TEST_F(ChecaEstado, ALogShorterThanWhatWasCountedIsCountedAnew)
     EXPECT_EQ(vok::trim_right(engine.state.ULT_EJ), "PR3");
 }
 
-TEST_F(ChecaEstado, ARebuildWithNothingAppendedReadsNoRecordAgain)
+// A supervisor's hand on the log between two rebuilds, the log at least as long again as what
+// the first one counted: the second gives what a fresh count of the log gives.
+TEST_F(ChecaEstado, ALogChangedUnderARebuildIsCountedAnewAndOneThatOnlyGrewIsResumed)
+{
+    std::string const l1 = oem("Lección 1"), l2 = oem("Lección 2");
+    std::vector<LogRecord> const before {
+        { "ANA", l1, "EJ4" }, { "BETO", l2, "EJ3" }, { "ANA", l1, "EJ4" }, { "ANA", l1, "EJ5", "11:00:00", "11:02:00" },
+    };
+    struct Case {
+        const char* name;
+        std::vector<LogRecord> after;
+        int64_t deleted; // a record marked deleted in place, 0 for none
+        int EJ11;
+    } const cases[] = {
+        { "ANA's records packed away, others appended since", { before[1], { "BETO", l2, "EJ6" }, { "ANA", l2, "PR2" }, { "BETO", l2, "EJ6" } }, 0, 0 },
+        { "an older copy put back, then appended to", { before[0], before[1], { "BETO", l2, "EJ6" }, { "BETO", l2, "EJ6" }, { "ANA", l1, "PR3" } }, 0, 1 },
+        { "the last counted record deleted", before, 4, 2 },
+        { "only appended to", { before[0], before[1], before[2], before[3], { "ANA", l1, "PR3" } }, 0, 2 },
+    };
+    open_tables(true);
+    auto rewrite_log = [&](const std::vector<LogRecord>& records, int64_t deleted) {
+        // Written in place, as a pack does, under the engine's open table.
+        std::filesystem::path const fresh = folder.path() / "PACKED.DBF";
+        ASSERT_TRUE(vok::dbf::create_table(fresh, vok::schemas::BITACORA()).is_ok());
+        add_log(records, fresh);
+        if (deleted != 0) {
+            std::unique_ptr<vok::dbf::Table> table;
+            ASSERT_TRUE(vok::dbf::Table::open(fresh, vok::dbf::OpenMode::Exclusive, &table).is_ok());
+            table->go_to(deleted);
+            ASSERT_TRUE(table->set_deleted(true).is_ok());
+        }
+        test_support::put_file_bytes(path_of("BITACORA"), test_support::file_bytes(fresh));
+    };
+    auto progress = [this] {
+        EngineState const& state = engine.state;
+        return std::tuple { state.EJ, state.EJ_SEGS, std::string(vok::trim_right(state.ULT_EJ)), std::string(vok::trim_right(state.ULT_LEC)) };
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        rewrite_log(before, 0);
+        engine.state.log_count = {};
+        ASSERT_TRUE(CHECA_ESTADO(engine));
+        ASSERT_EQ(engine.state.EJ[1][1], 2);
+
+        rewrite_log(c.after, c.deleted);
+        ASSERT_TRUE(CHECA_ESTADO(engine));
+        auto const resumed = progress();
+        EXPECT_EQ(engine.state.EJ[1][1], c.EJ11);
+        engine.state.log_count = {};
+        ASSERT_TRUE(CHECA_ESTADO(engine));
+        EXPECT_EQ(resumed, progress());
+    }
+}
+
+TEST_F(ChecaEstado, ARebuildWithNothingAppendedReadsOnlyTheLastCountedRecordAgain)
 {
     std::string const l1 = oem("Lección 1");
     {
@@ -210,12 +266,15 @@ TEST_F(ChecaEstado, ARebuildWithNothingAppendedReadsNoRecordAgain)
     ASSERT_TRUE(CHECA_ESTADO(engine));
     EXPECT_EQ(engine.state.EJ[1][1], 200);
 
-    // The pass start's rebuild: the count and nothing else.
+    // The pass start's rebuild: the count, and the last record counted to see it is still there.
     counting.reset();
     ASSERT_TRUE(CHECA_ESTADO(engine));
     EXPECT_EQ(engine.state.EJ[1][1], 200);
+    int64_t record_length = 1;
+    for (vok::dbf::Field const& field : log().fields())
+        record_length += field.width;
     EXPECT_LE(counting.calls().reads, 2);
-    EXPECT_LE(counting.calls().bytes_read, 8);
+    EXPECT_LE(counting.calls().bytes_read, 4 + record_length);
 }
 
 }

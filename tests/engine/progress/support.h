@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace engine::testing {
 
@@ -100,11 +101,12 @@ protected:
         ASSERT_TRUE(table->set_number("ULT_BLOQUE", width).is_ok());
     }
 
-    // Records written before the tables are opened.
-    void add_log(std::initializer_list<LogRecord> records)
+    // Records written before the tables are opened (to a log at `path`, when given).
+    void add_log(std::initializer_list<LogRecord> records) { add_log(std::vector<LogRecord>(records), path_of("BITACORA")); }
+    void add_log(const std::vector<LogRecord>& records, const std::filesystem::path& path)
     {
         std::unique_ptr<vok::dbf::Table> table;
-        ASSERT_TRUE(vok::dbf::Table::open(path_of("BITACORA"), vok::dbf::OpenMode::Exclusive, &table).is_ok());
+        ASSERT_TRUE(vok::dbf::Table::open(path, vok::dbf::OpenMode::Exclusive, &table).is_ok());
         for (LogRecord const& record : records) {
             ASSERT_TRUE(table->append_blank().is_ok());
             ASSERT_TRUE(table->set_text("ALUMNO", record.student).is_ok());

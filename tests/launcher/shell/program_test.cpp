@@ -1,8 +1,11 @@
 // The launcher and engine programs run as separate processes, headless, the launcher's user
 // script naming the script each engine run follows.
 
+#include "launcher/advisor/log_records.h"
 #include "launcher_fixture.h"
 #include "support/program.h"
+
+#include <regex>
 
 namespace {
 
@@ -65,6 +68,48 @@ TEST_F(LauncherProgram, PracticePopUpRunsTheEngineWhichFollowsItsOwnScript)
     EXPECT_NE(engine.find("click #"), std::string::npos) << engine;
     EXPECT_NE(engine.find("\"Cancelar\""), std::string::npos) << engine;
     EXPECT_NE(engine.find("\"\xc2\xbf" "Con qu\xc3\xa9 texto quieres practicar?\""), std::string::npos) << engine;
+}
+
+// The advice panel's text each time the transcript shows it, in order: the labels of three
+// lines.
+std::vector<std::string> advice_shown(const std::string& transcript)
+{
+    std::vector<std::string> shown;
+    std::regex const label("create #[0-9]+ label at [0-9,]+ [0-9x]+ \"([^\"]*\n[^\"]*)\"");
+    for (auto found = std::sregex_iterator(transcript.begin(), transcript.end(), label); found != std::sregex_iterator(); ++found)
+        shown.push_back((*found)[1]);
+    return shown;
+}
+
+TEST_F(LauncherProgram, AdviceAfterALogPackedAndGrownAgainBetweenRunsIsAFreshLaunchers)
+{
+    using advisor_test::part;
+    fs::path const log = folder.folders.install / "BITACORA.DBF";
+    advisor_test::append_records(log, { { "ANA", "Evaluación inicial", "EV0", 250 }, part("Lección 1", "EJ4"), part("Lección 1", "PR3"),
+        { "BETO", "Evaluación inicial", "EV0", 280 } });
+    // The supervisor packs ANA's records away, and another machine's student logs as many again.
+    fs::path const packed = file("packed.dbf");
+    advisor_test::append_records(packed, { { "BETO", "Evaluación inicial", "EV0", 280 }, { "BETO", "Lección 1", "EJ4" },
+        { "BETO", "Lección 1", "EJ5" }, { "BETO", "Lección 1", "PR3" } }, true);
+    // The engine, started twice, leaves the packed log in place just before its second run.
+    fs::path const engine = folder.folders.install / "vok";
+    fs::rename(engine, folder.folders.install / "vok-engine");
+    folder.write(engine, "#!/bin/sh\nif [ -e '" + file("ran").string() + "' ]; then cp '" + packed.string() + "' '" + log.string() + "'; fi\n"
+        "touch '" + file("ran").string() + "'\nexec '" + (folder.folders.install / "vok-engine").string() + "' \"$@\"\n");
+    fs::permissions(engine, fs::perms::owner_all);
+
+    // Help twice, then the advice opened and the launcher ended.
+    ASSERT_EQ(run_launcher("click face 132\nclick face 132\nwait 1\nclick face 164\nclick face 131\n"), 0) << Folder::read(file("errors.txt"));
+    std::string const open = Folder::read(file("launcher.txt"));
+    ASSERT_EQ(Folder::read(log), Folder::read(packed));
+    ASSERT_EQ(run_launcher("click face 164\nclick face 131\n"), 0) << Folder::read(file("errors.txt"));
+    std::string const fresh = Folder::read(file("launcher.txt"));
+
+    std::vector<std::string> const after_runs = advice_shown(open);
+    std::vector<std::string> const fresh_advice = advice_shown(fresh);
+    ASSERT_FALSE(fresh_advice.empty()) << fresh;
+    ASSERT_FALSE(after_runs.empty()) << open;
+    EXPECT_EQ(after_runs.back(), fresh_advice.back()) << open;
 }
 
 TEST_F(LauncherProgram, TranscriptThatCannotBeWrittenIsSaid)
