@@ -41,7 +41,8 @@ Choice ask(Engine& engine)
     desktop.clear();
     std::vector<vok::ControlId> controls;
     controls.push_back(desktop.create(vok::ControlKind::Label, vok::no_control, { q + 66, qq + 250, 500, 40 },
-        { .caption = aTa[texts::question], .font = "10.Arial", .options = vok::options::centre_both }));
+        { .caption = aTa[texts::question], .font = "10.Arial", .background = vok::palette::label_default,
+            .options = vok::options::centre_both }));
     auto button = [&](int text, int y, Choice meaning) {
         vok::ControlId const id = desktop.create(vok::ControlKind::TextButton, vok::no_control,
             { q + 206, qq + y, 220, 26 }, { .caption = aTa[text], .tab_stop = true });

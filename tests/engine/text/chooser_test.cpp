@@ -48,6 +48,9 @@ TEST_F(Chooser, ClipboardTextIsSavedInAnsiAndChosen)
     ASSERT_TRUE(files.files.contains("c:\\practica.txt"));
     // ó and í in CP1252, lines ended by CR LF.
     EXPECT_EQ(files.files["c:\\practica.txt"], "Un texto con acci\xF3n.\r\nSegunda l\xEDnea.");
+    // The question stood on a box of its own: black letters over the cleared screen show nothing.
+    EXPECT_TRUE(desktop.transcript().contains("Con qu\x82 texto quieres practicar?\" background "
+        + std::to_string(vok::palette::label_default)));
     // The choice screen is gone.
     EXPECT_EQ(desktop.controls().visible_with_caption("Cancelar"), nullptr);
     // And it reads back as the text.
