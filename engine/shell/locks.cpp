@@ -35,9 +35,9 @@ LockOutcome lock_with_retries(Engine& engine, int message)
 
 }
 
-bool RLOQUEA(Engine& engine) { return lock_with_retries(engine, record_busy) == LockOutcome::Granted; }
-
 LockOutcome lock_record(Engine& engine) { return lock_with_retries(engine, record_busy); }
+
+bool RLOQUEA(Engine& engine) { return lock_record(engine) == LockOutcome::Granted; }
 
 bool lock_saying_busy_twice(Engine& engine)
 {

@@ -207,4 +207,13 @@ Status FailingFileLayer::truncate(int descriptor, int64_t size)
     return ForwardingFileLayer::truncate(descriptor, size);
 }
 
+// ---- Refusing locks
+
+Status RefusingLocksFileLayer::lock(int descriptor, LockKind kind, int64_t offset)
+{
+    if (kind == LockKind::Write)
+        return Status::io_error("locking failed: Bad file descriptor.").with_error_number(EBADF);
+    return ForwardingFileLayer::lock(descriptor, kind, offset);
+}
+
 }

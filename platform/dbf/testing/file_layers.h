@@ -142,4 +142,12 @@ private:
     std::atomic<int64_t> m_seen { 0 };
 };
 
+// Refuses every write lock (record and append locks) for a reason of its own, as a table this
+// machine may only read does; the open's sharing lock is taken as usual.
+class RefusingLocksFileLayer : public ForwardingFileLayer {
+public:
+    using ForwardingFileLayer::ForwardingFileLayer;
+    Status lock(int descriptor, LockKind, int64_t offset) override;
+};
+
 }

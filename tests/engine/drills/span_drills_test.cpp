@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <cmath>
 #include <set>
 
@@ -86,21 +85,9 @@ TEST_F(SpanDrillTest, APerfectStudentScoresFullMarksAndRaisesTheBestPace)
     EXPECT_TRUE(desktop.view().shows(marker(261) + "   6" + marker(262) + "  26"));
 }
 
-// A file system that refuses record locks for a reason of its own (a table this machine may
-// only read), while the open's sharing lock is taken as usual.
-class RefusingRecordLocks : public vok::dbf::ForwardingFileLayer {
-public:
-    vok::Status lock(int descriptor, vok::dbf::LockKind kind, int64_t offset) override
-    {
-        if (kind == vok::dbf::LockKind::Write)
-            return vok::Status::io_error("locking failed").with_error_number(EBADF);
-        return ForwardingFileLayer::lock(descriptor, kind, offset);
-    }
-};
-
 TEST_F(SpanDrillTest, ARecordLockRefusedForAReasonOfItsOwnIsSaidOnceAndBlamesNoOtherMachine)
 {
-    RefusingRecordLocks refusing;
+    vok::dbf::RefusingLocksFileLayer refusing;
     vok::dbf::ScopedDefaultFileLayer const layer(refusing);
     open_tables(true);
     RowBlockDrill drill;

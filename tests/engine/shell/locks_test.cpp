@@ -121,22 +121,10 @@ TEST_F(Locks, SingleUserModeLocksNothing)
     EXPECT_TRUE(desktop.boxes().empty());
 }
 
-// A file system that refuses every record lock for a reason of its own (a table opened
-// read-only refuses them so), while the sharing lock of the open is taken as usual.
-class RefusingRecordLocks : public vok::dbf::ForwardingFileLayer {
-public:
-    vok::Status lock(int descriptor, vok::dbf::LockKind kind, int64_t offset) override
-    {
-        if (kind == vok::dbf::LockKind::Write)
-            return vok::Status::io_error("locking failed: Bad file descriptor.");
-        return ForwardingFileLayer::lock(descriptor, kind, offset);
-    }
-};
-
 TEST_F(Locks, AFailureOtherThanAnotherProgramsLockIsSaidAtOnce)
 {
     engine.state.aTa.set(engine::file_texts::not_locked, "No se pudo reservar el registro en la tabla");
-    RefusingRecordLocks refusing;
+    vok::dbf::RefusingLocksFileLayer refusing;
     vok::dbf::ScopedDefaultFileLayer const layer(refusing);
     open(true);
     operate();
